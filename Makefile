@@ -1,0 +1,33 @@
+# Set-up, build and test in one command each; see README.md.
+.PHONY: run test test-asan fuzz bench deps build build-asan clean
+
+JOBS ?= $(shell nproc)
+
+run: build
+	./build/nelto
+
+test: build
+	ctest --preset default
+
+test-asan: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan
+
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	./tests/fuzz/run-all build-fuzz $(FUZZ_SECONDS)
+
+bench: build
+	./tests/bench/run-all build
+
+deps:
+	./scripts/install-deps
+
+build: deps
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS)
+
+clean:
+	rm -rf build build-debug build-asan build-fuzz
