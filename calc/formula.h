@@ -1,0 +1,73 @@
+#pragma once
+// The arithmetic rules of the coil formulas; used only inside calc/.
+//
+// Every formula line is evaluated in double from float operands (inputs, stored results and
+// the program's float constants) and rounded to float only where its named result is stored.
+// A zero divisor, a negative square root or a stored value beyond the float range leaves the
+// result empty, and every result computed from an empty one is empty as well.
+
+#include <cmath>
+#include <optional>
+
+#include "calc/coil_inputs.h"
+
+namespace nelto::formula {
+
+// A formula's value before it is stored; empty after a zero divisor or a negative root.
+using Exact = std::optional<double>;
+
+// pi as the formulas see it: the stored float, widened.
+inline constexpr double kPiWide = kPi;
+
+// The smallest magnitude that rounds to an infinite float: FLT_MAX plus half its last unit.
+inline constexpr double kFloatOverflow = 0x1.ffffffp+127;
+
+// Rounds a value to float the way a named result is stored; empty when it leaves the range.
+inline CalcValue store(double value) {
+    if (!(std::fabs(value) < kFloatOverflow)) return std::nullopt;
+    return static_cast<float>(value);
+}
+inline CalcValue store(const Exact& value) {
+    return value ? store(*value) : std::nullopt;
+}
+
+// A square, positive for negative values too.
+inline double square(double v) {
+    return v * v;
+}
+
+// A quotient, tested for an exactly zero divisor first.
+inline Exact divide(double numerator, double divisor) {
+    if (divisor == 0.0) return std::nullopt;
+    return numerator / divisor;
+}
+
+// A square root, tested for an argument below zero first.
+inline Exact squareRoot(double v) {
+    if (v < 0.0) return std::nullopt;
+    return std::sqrt(v);
+}
+
+// Whether an operand has a value, and the value widened to double.
+inline bool present(float) {
+    return true;
+}
+inline bool present(const CalcValue& v) {
+    return v.has_value();
+}
+inline double widened(float v) {
+    return v;
+}
+inline double widened(const CalcValue& v) {
+    return *v;
+}
+
+// Evaluates one formula line on its operands widened to double and stores the result; empty
+// when an operand is empty or the line faults. The line returns a double or an Exact.
+template <typename Line, typename... Operands>
+CalcValue evaluate(Line line, const Operands&... operands) {
+    if (!(present(operands) && ...)) return std::nullopt;
+    return store(Exact{line(widened(operands)...)});
+}
+
+}  // namespace nelto::formula

@@ -1,0 +1,157 @@
+#include "calc/modification.h"
+
+#include <cmath>
+
+#include "calc/formula.h"
+
+namespace nelto {
+namespace {
+
+using namespace formula;
+
+// mm per inch, and nH per uH over mm per inch written with two decimals, as the formula has them.
+constexpr double kMillimetresPerInch = 25.4f;
+constexpr double kInchFormulaScale = 39.37f;
+// The share of the relative miss that each pass corrects, in units of old N (negative: back).
+constexpr double kStepFactor = -0.1f;
+// The iteration stops once the formula's inductance is within this many percent of L new.
+constexpr float kConvergedPercent = 0.5f;
+
+// A placeholder in any of these means the values are not yet real ones.
+bool holdsPlaceholder(const CoilInputs& in) {
+    return in.c == kZeroPlaceholder || in.f == kZeroPlaceholder || in.newC == kZeroPlaceholder ||
+           in.newF == kZeroPlaceholder;
+}
+
+// Replaces each zero input, in this order, by the value it is calculated with.
+CoilInputs withPlaceholders(CoilInputs in) {
+    if (in.newC == 0) in.newC = kZeroPlaceholder;
+    if (in.newF == 0) in.newF = kZeroPlaceholder;
+    if (in.oldN == 0) in.oldN = 10;
+    if (in.di == 0) in.di = 1;
+    return in;
+}
+
+// 1 / (4 pi^2 f^2 C) in nH for f in MHz and C in pF, the product in its fixed order.
+Exact inductance(double f, double c) {
+    return divide(1e9, square(f) * square(kPiWide) * c * 4);
+}
+
+// Turns go with the square root of the inductance.
+Exact toroidTurns(double lNew, double l, double oldN) {
+    const Exact ratio = divide(lNew, l);
+    const Exact root = ratio ? squareRoot(*ratio) : std::nullopt;
+    if (!root) return std::nullopt;
+    return *root * oldN;
+}
+
+// Measured L over the cylinder formula's inductance for the present coil (without its scale).
+Exact formulaScale(double l, double di, double oldN, double measuredL) {
+    const Exact ratio = divide(l * 40 + di * 18, square(oldN) * square(di) * 1000);
+    if (!ratio) return std::nullopt;
+    return *ratio * measuredL * kMillimetresPerInch;
+}
+
+double difference(double a, double b) {
+    return a - b;
+}
+
+// The state before the first pass: the present coil, no step yet.
+std::optional<IterationState> iterationStart(const CoilInputs& in, float lNew, float k) {
+    const CalcValue perTurn = evaluate(divide, in.l, in.oldN);
+    if (!perTurn) return std::nullopt;
+    IterationState s;
+    s.di = in.di;
+    s.k = k;
+    s.lNew = lNew;
+    s.oldN = in.oldN;
+    s.length = in.l;
+    s.perTurn = *perTurn;
+    s.turns = in.oldN;
+    s.step = 0;
+    return s;
+}
+
+// The comparison of a pass: dL, pct and rel; false when one of them faults.
+bool compare(IterationState& s, float inductanceNow) {
+    const CalcValue dL = evaluate(difference, inductanceNow, s.lNew);
+    const CalcValue pct = evaluate(
+        [](double d, double target) -> Exact {
+            const Exact ratio = divide(d, target);
+            if (!ratio) return std::nullopt;
+            return *ratio * 100;
+        },
+        dL, s.lNew);
+    const CalcValue rel = evaluate(divide, dL, s.lNew);
+    if (!dL || !pct || !rel) return false;
+    s.inductance = inductanceNow;
+    s.difference = *dL;
+    s.percent = *pct;
+    s.relative = *rel;
+    return true;
+}
+
+}  // namespace
+
+ModificationCalculation calculateModification(const CoilInputs& inputs, CalcValue measuredL) {
+    ModificationCalculation out{ModificationOutcome::Skipped, inputs, {}};
+    if (holdsPlaceholder(inputs)) return out;
+    const CoilInputs in = withPlaceholders(inputs);
+    ModificationResults& r = out.results;
+    r.lNew = evaluate(inductance, in.newF, in.newC);
+    r.toroidN = evaluate(toroidTurns, r.lNew, measuredL, in.oldN);
+    r.toroidIncrement = evaluate(difference, r.toroidN, in.oldN);
+    r.k = evaluate(formulaScale, in.l, in.di, in.oldN, measuredL);
+    out.inputs = in;
+    const bool computed = r.lNew && r.toroidN && r.toroidIncrement && r.k;
+    const auto start = computed ? iterationStart(in, *r.lNew, *r.k) : std::nullopt;
+    if (start) r.iteration = *start;
+    out.outcome = start ? ModificationOutcome::Ready : ModificationOutcome::Faulted;
+    return out;
+}
+
+IterationStep stepIteration(const IterationState& state) {
+    const IterationStep faulted{state, IterationOutcome::Faulted};
+    IterationState s = state;
+    const CalcValue length =
+        evaluate([](double step, double p, double lc) { return step * p + lc; }, s.step, s.perTurn,
+                 s.length);
+    const CalcValue turns =
+        evaluate([](double nc, double step) { return nc + step; }, s.turns, s.step);
+    const CalcValue denominator =
+        evaluate([](double di, double lc) { return di * 18 + lc * 40; }, s.di, length);
+    if (!length || !turns || !denominator) return faulted;
+    s.length = *length;
+    s.turns = *turns;
+    s.denominator = *denominator;
+    if (s.denominator < kZeroPlaceholder) return {s, IterationOutcome::Diverged};
+
+    const CalcValue inductanceNow =
+        evaluate([](double nc, double di, double k,
+                    double den) { return square(nc) * square(di) * k / den * kInchFormulaScale; },
+                 s.turns, s.di, s.k, s.denominator);
+    if (!inductanceNow || !compare(s, *inductanceNow)) return faulted;
+    if (!(std::fabs(s.percent) >= kConvergedPercent)) return {s, IterationOutcome::Converged};
+
+    const CalcValue step = evaluate(
+        [](double rel, double oldN) { return rel * oldN * kStepFactor; }, s.relative, s.oldN);
+    if (!step) return faulted;
+    s.step = *step;
+    return {s, IterationOutcome::Continue};
+}
+
+CylinderResults cylinderResults(const IterationState& s) {
+    return {s.turns, evaluate(difference, s.turns, s.oldN),
+            evaluate([](double p, double nc) { return p * nc; }, s.perTurn, s.turns)};
+}
+
+IterationRun runIteration(const IterationState& state, std::int64_t passLimit) {
+    IterationRun run{{state, IterationOutcome::Continue}, 0};
+    while (run.passes < passLimit && run.last.outcome == IterationOutcome::Continue) {
+        run.last = stepIteration(run.last.state);
+        ++run.passes;
+    }
+    return run;
+}
+
+}  // namespace nelto
