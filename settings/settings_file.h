@@ -1,0 +1,34 @@
+#pragma once
+// The settings file "nelto.dat" on disk: read once at start, replaced safely at exit.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace nelto {
+
+// The file's name, looked up in and created in the directory the program is given.
+inline constexpr const char* kSettingsFileName = "nelto.dat";
+
+// Messages of the faults the file system can raise for the settings file.
+inline constexpr const char* kFileNotFound = "File not found";
+inline constexpr const char* kPathFileAccessError = "Path/File access error";
+inline constexpr const char* kPermissionDenied = "Permission denied";
+inline constexpr const char* kDiskFull = "Disk full";
+
+// The whole contents of dir/"nelto.dat". Throws Fault: "File not found" when it is missing,
+// "Permission denied" while another process holds a write lock on it, "Path/File access error"
+// when it cannot be read or is not a regular file.
+std::string readSettingsFile(const std::filesystem::path& dir);
+
+// Replaces dir/"nelto.dat" (the file a symbolic link of that name points to) with bytes, so that
+// on any failure the old file stays exactly as it was and nothing is left behind. An existing
+// file keeps its permission bits. Throws Fault: "Path/File access error" when an existing file
+// may not be written or cannot be replaced, "Permission denied" while another process holds a
+// lock on it, "Disk full" when the file system or the user's quota has no room.
+void writeSettingsFile(const std::filesystem::path& dir, std::string_view bytes);
+
+// Writes all of bytes to an open descriptor, retrying short writes; throws Fault as above.
+void writeAllBytes(int fd, std::string_view bytes);
+
+}  // namespace nelto

@@ -1,0 +1,344 @@
+#include "settings/settings_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "console/screen/fault.h"
+#include "tests/settings/file_situations.h"
+
+namespace nelto {
+namespace {
+
+namespace fs = std::filesystem;
+using settings_test::ChildReport;
+using settings_test::contentsOf;
+using settings_test::entriesOf;
+using settings_test::faultText;
+using settings_test::runInChild;
+using settings_test::runUnprivileged;
+using settings_test::ScratchDirectory;
+using settings_test::SituationUnavailable;
+using settings_test::writeFile;
+
+// A child's step cannot use the test's assertions; it reports, and the test skips when the
+// situation could not be made, so that a permission case never passes without its situation.
+#define SKIP_UNLESS_CHILD_RAN(report)                        \
+    do {                                                     \
+        if ((report).skipped) GTEST_SKIP() << (report).text; \
+        ASSERT_TRUE((report).ran) << (report).text;          \
+    } while (false)
+
+const std::string kOldLine = "14.2,47,3,1000,7.1,100,12,0,10,20\r\n";
+const std::string kNewLine = "1,2,3,4,5,6,7,8,9,10\r\n";
+
+std::string attemptStore(const fs::path& dir, const std::string& bytes) {
+    try {
+        writeSettingsFile(dir, bytes);
+        return "stored";
+    } catch (const Fault& fault) {
+        return faultText(fault.what());
+    }
+}
+
+std::string attemptLoad(const fs::path& dir) {
+    try {
+        return "read: " + readSettingsFile(dir);
+    } catch (const Fault& fault) {
+        return faultText(fault.what());
+    }
+}
+
+mode_t permissionBits(const fs::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) return 07777;
+    return status.st_mode & 0777;
+}
+
+// Fails the child's situation when this user could still open the file in the given way.
+void requireDenied(const fs::path& file, int flags) {
+    const int fd = ::open(file.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        ::close(fd);
+        throw SituationUnavailable{"permission bits are not enforced for this user on " +
+                                   file.string()};
+    }
+}
+
+void makeMode(const fs::path& path, mode_t mode) {
+    if (::chmod(path.c_str(), mode) != 0) throw SituationUnavailable{"chmod " + path.string()};
+}
+
+TEST(SettingsStore, CreatesTheFileWithExactlyTheBytesWhenNoneExists) {
+    ScratchDirectory dir;
+    const mode_t oldMask = ::umask(022);
+    writeSettingsFile(dir.path(), kNewLine);
+    ::umask(oldMask);
+    EXPECT_EQ(contentsOf(dir / "nelto.dat"), kNewLine);
+    EXPECT_EQ(permissionBits(dir / "nelto.dat"), 0644u);
+    EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{"nelto.dat"});
+}
+
+TEST(SettingsStore, ReplacesALongerFileWholeAndKeepsItsPermissionBits) {
+    ScratchDirectory dir;
+    writeFile(dir / "nelto.dat", kOldLine + "trailing text of another tool\r\n");
+    fs::permissions(dir / "nelto.dat",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    writeSettingsFile(dir.path(), kNewLine);
+    EXPECT_EQ(contentsOf(dir / "nelto.dat"), kNewLine);
+    EXPECT_EQ(permissionBits(dir / "nelto.dat"), 0640u);
+    EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{"nelto.dat"});
+}
+
+TEST(SettingsStore, ReplacesTheFileALinkPointsToAndKeepsTheLink) {
+    ScratchDirectory dir;
+    fs::create_directory(dir / "work");
+    fs::create_directory(dir / "kept");
+    writeFile(dir / "kept" / "values.dat", kOldLine);
+    fs::create_symlink("../kept/values.dat", dir / "work" / "nelto.dat");
+
+    writeSettingsFile(dir / "work", kNewLine);
+
+    ASSERT_TRUE(fs::is_symlink(dir / "work" / "nelto.dat"));
+    EXPECT_EQ(fs::read_symlink(dir / "work" / "nelto.dat"), "../kept/values.dat");
+    EXPECT_EQ(contentsOf(dir / "kept" / "values.dat"), kNewLine);
+    EXPECT_EQ(entriesOf(dir / "work"), std::set<std::string>{"nelto.dat"});
+    EXPECT_EQ(entriesOf(dir / "kept"), std::set<std::string>{"values.dat"});
+}
+
+TEST(SettingsStore, ALinkToAMissingFileCreatesThatFile) {
+    ScratchDirectory dir;
+    fs::create_symlink("values.dat", dir / "nelto.dat");
+    writeSettingsFile(dir.path(), kNewLine);
+    EXPECT_TRUE(fs::is_symlink(dir / "nelto.dat"));
+    EXPECT_EQ(contentsOf(dir / "values.dat"), kNewLine);
+    EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"nelto.dat", "values.dat"}));
+}
+
+// Something that is not a writable regular file stands where the file belongs.
+struct InTheWay {
+    const char* what;
+    void (*make)(const fs::path& dir);
+};
+
+void PrintTo(const InTheWay& situation, std::ostream* out) {
+    *out << situation.what;
+}
+
+class SettingsStoreRefused : public ::testing::TestWithParam<InTheWay> {};
+
+TEST_P(SettingsStoreRefused, FailsWithAnAccessErrorAndTouchesNothing) {
+    ScratchDirectory dir;
+    GetParam().make(dir.path());
+    const std::set<std::string> before = entriesOf(dir.path());
+    EXPECT_EQ(attemptStore(dir.path(), kNewLine), faultText(kPathFileAccessError));
+    EXPECT_EQ(entriesOf(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Situations, SettingsStoreRefused,
+    ::testing::Values(InTheWay{"DirectoryOfThatName",
+                               [](const fs::path& dir) {
+                                   fs::create_directory(dir / "nelto.dat");
+                                   writeFile(dir / "nelto.dat" / "inside", "kept");
+                               }},
+                      InTheWay{
+                          "NamedPipe",
+                          [](const fs::path& dir) { ::mkfifo((dir / "nelto.dat").c_str(), 0644); }},
+                      InTheWay{"LinkLoop",
+                               [](const fs::path& dir) {
+                                   fs::create_symlink("other.dat", dir / "nelto.dat");
+                                   fs::create_symlink("nelto.dat", dir / "other.dat");
+                               }}),
+    [](const auto& test) { return std::string(test.param.what); });
+
+TEST(SettingsStore, AStoreIntoAMissingDirectoryFails) {
+    ScratchDirectory dir;
+    EXPECT_EQ(attemptStore(dir / "absent", kNewLine), faultText(kPathFileAccessError));
+    EXPECT_FALSE(fs::exists(dir / "absent"));
+}
+
+TEST(SettingsStore, AReadOnlyFileInAWritableDirectoryIsLeftUnchanged) {
+    ScratchDirectory dir;
+    const ChildReport report = runUnprivileged(dir.path(), [&] {
+        writeFile(dir / "nelto.dat", kOldLine);
+        makeMode(dir / "nelto.dat", 0444);
+        requireDenied(dir / "nelto.dat", O_WRONLY);
+        return attemptStore(dir.path(), kNewLine);
+    });
+    SKIP_UNLESS_CHILD_RAN(report);
+    EXPECT_EQ(report.text, faultText(kPathFileAccessError));
+    EXPECT_EQ(contentsOf(dir / "nelto.dat"), kOldLine);
+    EXPECT_EQ(permissionBits(dir / "nelto.dat"), 0444u);
+    EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{"nelto.dat"});
+}
+
+TEST(SettingsStore, AWritableFileInAReadOnlyDirectoryIsLeftUnchanged) {
+    ScratchDirectory dir;
+    const ChildReport report = runUnprivileged(dir.path(), [&] {
+        writeFile(dir / "nelto.dat", kOldLine);
+        makeMode(dir.path(), 0555);
+        requireDenied(dir / "probe", O_WRONLY | O_CREAT);
+        return attemptStore(dir.path(), kNewLine);
+    });
+    SKIP_UNLESS_CHILD_RAN(report);
+    EXPECT_EQ(report.text, faultText(kPathFileAccessError));
+    EXPECT_EQ(contentsOf(dir / "nelto.dat"), kOldLine);
+    EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{"nelto.dat"});
+}
+
+TEST(SettingsStore, NothingIsCreatedInAReadOnlyDirectory) {
+    ScratchDirectory dir;
+    const ChildReport report = runUnprivileged(dir.path(), [&] {
+        makeMode(dir.path(), 0555);
+        requireDenied(dir / "probe", O_WRONLY | O_CREAT);
+        return attemptStore(dir.path(), kNewLine);
+    });
+    SKIP_UNLESS_CHILD_RAN(report);
+    EXPECT_EQ(report.text, faultText(kPathFileAccessError));
+    EXPECT_TRUE(entriesOf(dir.path()).empty());
+}
+
+// How SIGXFSZ is set up when the file-size limit is reached.
+struct SizeSignal {
+    const char* what;
+    void (*handler)(int);
+};
+
+void PrintTo(const SizeSignal& signal, std::ostream* out) {
+    *out << signal.what;
+}
+
+class SettingsStoreOverFileSizeLimit : public ::testing::TestWithParam<SizeSignal> {};
+
+TEST_P(SettingsStoreOverFileSizeLimit, FailsAndLeavesTheOldFileAndNoTemporaryFile) {
+    ScratchDirectory dir;
+    writeFile(dir / "nelto.dat", kOldLine);
+    const std::string longLine(200, '7');
+    const ChildReport report = runInChild([&] {
+        const rlimit limit{16, 16};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw SituationUnavailable{"setrlimit"};
+        std::signal(SIGXFSZ, GetParam().handler);
+        return attemptStore(dir.path(), longLine);
+    });
+    SKIP_UNLESS_CHILD_RAN(report);
+    EXPECT_EQ(report.text, faultText(kPathFileAccessError));
+    EXPECT_EQ(contentsOf(dir / "nelto.dat"), kOldLine);
+    EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{"nelto.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signal, SettingsStoreOverFileSizeLimit,
+                         ::testing::Values(SizeSignal{"Ignored", SIG_IGN},
+                                           SizeSignal{"DefaultAction", SIG_DFL}),
+                         [](const auto& test) { return std::string(test.param.what); });
+
+// A lock another program holds on the file while the values are stored or read.
+struct HeldLock {
+    const char* what;
+    bool (*take)(int fd, bool exclusive);
+};
+
+bool takeWholeFileLock(int fd, bool exclusive) {
+    return ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
+}
+
+bool takeRecordLock(int fd, bool exclusive) {
+    struct flock record {};
+    record.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    record.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_SETLK, &record) == 0;
+}
+
+void PrintTo(const HeldLock& lock, std::ostream* out) {
+    *out << lock.what;
+}
+
+class SettingsFileLocked : public ::testing::TestWithParam<HeldLock> {};
+
+TEST_P(SettingsFileLocked, StoreIsRefusedWithPermissionDeniedAndTouchesNothing) {
+    ScratchDirectory dir;
+    writeFile(dir / "nelto.dat", kOldLine);
+    const int holder = ::open((dir / "nelto.dat").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_TRUE(GetParam().take(holder, false));
+    EXPECT_EQ(attemptStore(dir.path(), kNewLine), faultText(kPermissionDenied));
+    ::close(holder);
+    EXPECT_EQ(contentsOf(dir / "nelto.dat"), kOldLine);
+    EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{"nelto.dat"});
+}
+
+TEST_P(SettingsFileLocked, LoadIsRefusedOnlyWhileAWriterHoldsIt) {
+    ScratchDirectory dir;
+    writeFile(dir / "nelto.dat", kOldLine);
+    const int holder = ::open((dir / "nelto.dat").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_TRUE(GetParam().take(holder, false));
+    EXPECT_EQ(attemptLoad(dir.path()), "read: " + kOldLine);
+    ASSERT_TRUE(GetParam().take(holder, true));
+    EXPECT_EQ(attemptLoad(dir.path()), faultText(kPermissionDenied));
+    ::close(holder);
+    EXPECT_EQ(attemptLoad(dir.path()), "read: " + kOldLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SettingsFileLocked,
+                         ::testing::Values(HeldLock{"WholeFileLock", takeWholeFileLock},
+                                           HeldLock{"RecordLock", takeRecordLock}),
+                         [](const auto& test) { return std::string(test.param.what); });
+
+TEST(SettingsStore, AFullDiskIsReportedAsDiskFull) {
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0) GTEST_SKIP() << "/dev/full is not available";
+    try {
+        writeAllBytes(full, kNewLine);
+        ADD_FAILURE() << "a write to a full device succeeded";
+    } catch (const Fault& fault) {
+        EXPECT_STREQ(fault.what(), kDiskFull);
+    }
+    ::close(full);
+}
+
+TEST(SettingsLoad, ReturnsEveryByteOfTheFile) {
+    ScratchDirectory dir;
+    const std::string bytes =
+        std::string("1,2\0,3\x1a", 7) + "after the end\n" + std::string(9000, ' ');
+    writeFile(dir / "nelto.dat", bytes);
+    EXPECT_EQ(readSettingsFile(dir.path()), bytes);
+}
+
+TEST(SettingsLoad, AMissingFileOrDirectoryIsFileNotFound) {
+    ScratchDirectory dir;
+    EXPECT_EQ(attemptLoad(dir.path()), faultText(kFileNotFound));
+    EXPECT_EQ(attemptLoad(dir / "absent"), faultText(kFileNotFound));
+}
+
+TEST(SettingsLoad, SomethingOtherThanAFileIsAnAccessError) {
+    ScratchDirectory dir;
+    fs::create_directory(dir / "nelto.dat");
+    EXPECT_EQ(attemptLoad(dir.path()), faultText(kPathFileAccessError));
+    fs::remove(dir / "nelto.dat");
+    ASSERT_EQ(::mkfifo((dir / "nelto.dat").c_str(), 0644), 0);
+    EXPECT_EQ(attemptLoad(dir.path()), faultText(kPathFileAccessError));  // and does not wait
+}
+
+TEST(SettingsLoad, AnUnreadableFileIsAnAccessError) {
+    ScratchDirectory dir;
+    const ChildReport report = runUnprivileged(dir.path(), [&] {
+        writeFile(dir / "nelto.dat", kOldLine);
+        makeMode(dir / "nelto.dat", 0200);
+        requireDenied(dir / "nelto.dat", O_RDONLY);
+        return attemptLoad(dir.path());
+    });
+    SKIP_UNLESS_CHILD_RAN(report);
+    EXPECT_EQ(report.text, faultText(kPathFileAccessError));
+}
+
+}  // namespace
+}  // namespace nelto
