@@ -12,7 +12,8 @@
 //                       (not even the inputs or the shown results). Otherwise store .inputs
 //                       back (old N and Di placeholders are shown and kept), keep .results and
 //                       show L new, the toroid line and k, each empty one as a marked field.
-//                       Ready: iterate from results.iteration. Faulted: no iteration.
+//                       Ready: iterate from results.iteration. Faulted: no iteration, and
+//                       results.cylinder is empty: show the cylinder lines marked too.
 //   iteration pass      after the key poll, step = stepIteration(results.iteration) and keep
 //                       step.state in results.iteration. Continue: pass again. Converged:
 //                       the cylinder results. Diverged: no results. Faulted: show the
