@@ -1,0 +1,116 @@
+#include "console/format/field_template.h"
+
+#include <cassert>
+
+#include "console/screen/console.h"
+#include "console/screen/fault.h"
+
+namespace nelto {
+namespace {
+
+// True where a field begins: a "#", or a "." directly followed by "#".
+bool startsField(std::string_view text, std::size_t i) {
+    return text[i] == '#' || (text[i] == '.' && i + 1 < text.size() && text[i + 1] == '#');
+}
+
+// The number of "#" characters from position i on.
+int countHashes(std::string_view text, std::size_t i) {
+    int count = 0;
+    while (i + std::size_t(count) < text.size() && text[i + std::size_t(count)] == '#') ++count;
+    return count;
+}
+
+// The shape of the field that starts at position start.
+FieldShape readField(std::string_view text, std::size_t start) {
+    FieldShape shape;
+    shape.integerPositions = countHashes(text, start);
+    const std::size_t point = start + std::size_t(shape.integerPositions);
+    if (point < text.size() && text[point] == '.') {
+        shape.hasPoint = true;
+        shape.decimals = countHashes(text, point + 1);
+    }
+    return shape;
+}
+
+}  // namespace
+
+std::vector<TemplateField> parseTemplate(std::string_view fieldTemplate) {
+    std::vector<TemplateField> fields;
+    std::size_t i = 0;
+    while (i < fieldTemplate.size()) {
+        if (!startsField(fieldTemplate, i)) {
+            ++i;
+            continue;
+        }
+        const FieldShape shape = readField(fieldTemplate, i);
+        if (shape.width() > kMaxFieldWidth) throw Fault(kIllegalFunctionCall);
+        fields.push_back(TemplateField{i, shape});
+        i += std::size_t(shape.width());
+    }
+    if (fields.empty()) throw Fault(kIllegalFunctionCall);  // also the empty template
+    return fields;
+}
+
+TemplateWalk::TemplateWalk(std::string_view fieldTemplate)
+    : template_(fieldTemplate), fields_(parseTemplate(fieldTemplate)) {}
+
+std::string TemplateWalk::next(FieldValue value) {
+    std::string text;
+    if (!pending_) {
+        text.append(template_, 0, fields_.front().start);
+        pending_ = 0;
+    }
+    const TemplateField& field = fields_[*pending_];
+    text += fieldText(value, field.shape);
+    const std::size_t following = *pending_ + 1;
+    const std::size_t from = field.start + std::size_t(field.shape.width());
+    const std::size_t to = following < fields_.size() ? fields_[following].start : template_.size();
+    text.append(template_, from, to - from);
+    pending_ = following < fields_.size() ? std::optional<std::size_t>(following) : std::nullopt;
+    return text;
+}
+
+std::string templateText(std::string_view fieldTemplate, std::span<const FieldValue> values) {
+    TemplateWalk walk(fieldTemplate);
+    std::string text;
+    for (const FieldValue& value : values) text += walk.next(value);
+    return text;
+}
+
+std::string templateText(std::string_view fieldTemplate, std::span<const float> values) {
+    TemplateWalk walk(fieldTemplate);
+    std::string text;
+    for (const float value : values) text += walk.next(value);
+    return text;
+}
+
+void TemplateRenderer::beginTemplate(std::string_view fieldTemplate) {
+    walk_.emplace(fieldTemplate);
+}
+
+void TemplateRenderer::putValue(FieldValue value) {
+    assert(walk_ && "beginTemplate starts every template line");
+    if (walk_) console_.writeText(walk_->next(value));
+}
+
+void TemplateRenderer::putLastValue(FieldValue value) {
+    putValue(value);
+    console_.lineBreak();
+    walk_.reset();
+}
+
+void renderTemplate(Console& console, std::string_view fieldTemplate, FieldValue value) {
+    TemplateRenderer renderer(console);
+    renderer.beginTemplate(fieldTemplate);
+    renderer.putLastValue(value);
+}
+
+void renderTemplate(Console& console, std::string_view fieldTemplate, FieldValue first,
+                    FieldValue second) {
+    TemplateRenderer renderer(console);
+    renderer.beginTemplate(fieldTemplate);
+    renderer.putValue(first);
+    renderer.putLastValue(second);
+}
+
+}  // namespace nelto

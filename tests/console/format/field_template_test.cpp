@@ -1,0 +1,138 @@
+#include "console/format/field_template.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/screen/console.h"
+#include "console/screen/fault.h"
+#include "tests/support/scripted_device.h"
+
+namespace nelto {
+namespace {
+
+struct LineCase {
+    const char* fieldTemplate;
+    std::vector<FieldValue> values;
+    const char* text;
+};
+
+TEST(TemplateTextTest, ReplacesEachFieldByItsValueAndKeepsTheLiteralText) {
+    const LineCase cases[] = {
+        {"   f =####.## MHz  ", {14.2F}, "   f =  14.20 MHz  "},
+        {"-> new N =#####.#   ( ###.# )", {12.5F, 3.25F}, "-> new N =   12.5   (   3.3 )"},
+        {"-> new N =#####.#   ( ###.# ) ", {12.5F, 3.25F}, "-> new N =   12.5   (   3.3 ) "},
+        {"( k =##.### )", {0.98765F}, "( k = 0.988 )"},
+        {"-> L =#####.# nH   ", {2.533029E+25F}, "-> L =% 2533.0E+22 nH   "},
+        // A value too wide pushes the rest of the line right; nothing is cut.
+        {"   f =####.## MHz  ", {-1234.5F}, "   f =%-1234.50 MHz  "},
+        {"#####.#|", {1e10F}, "% 1000.0E+07|"},
+        // More values than fields start the template again; fewer stop before the next field.
+        {"[##]", {1.0F, 2.0F, 3.0F}, "[ 1][ 2][ 3]"},
+        {"a##b##c", {5.0F}, "a 5b"},
+        // A second point ends a field and, followed by "#", starts the next one.
+        {"##.#.#", {1.25F, 0.5F}, " 1.3.5"},
+        {"3.#", {0.25F}, "3.3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(templateText(c.fieldTemplate, c.values), c.text) << c.fieldTemplate;
+    }
+}
+
+TEST(TemplateTextTest, MarkedValueKeepsTheLayoutOfTheLine) {
+    const LineCase cases[] = {
+        {"   f =####.## MHz  ", {kMarkedValue}, "   f =------- MHz  "},
+        {"-> Q =#####.#   ", {kMarkedValue}, "-> Q =-------   "},
+        {"( k =##.### )", {kMarkedValue}, "( k =------ )"},
+        {"-> new N =#####.#   ( ###.# )", {kMarkedValue, 3.25F}, "-> new N =-------   (   3.3 )"},
+        {"-> new N =#####.#   ( ###.# )", {12.5F, kMarkedValue}, "-> new N =   12.5   ( ----- )"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(templateText(c.fieldTemplate, c.values), c.text) << c.fieldTemplate;
+    }
+}
+
+TEST(TemplateTextTest, FindsFieldsAndTheirShapes) {
+    const std::vector<TemplateField> twoFields{{10, {5, 1, true}}, {22, {3, 1, true}}};
+    EXPECT_EQ(parseTemplate("-> new N =#####.#   ( ###.# )"), twoFields);
+    const std::vector<TemplateField> pointFirst{{1, {0, 2, true}}, {5, {2, 0, false}}};
+    EXPECT_EQ(parseTemplate("a.## ##"), pointFirst);
+    EXPECT_EQ(parseTemplate(std::string(24, '#')).front().shape, (FieldShape{24, 0, false}));
+    EXPECT_EQ(parseTemplate(std::string(11, '#') + "." + std::string(12, '#')).front().shape,
+              (FieldShape{11, 12, true}));
+}
+
+TEST(TemplateTextTest, RejectsTemplatesWithoutFieldsAndOverlongFields) {
+    for (const std::string& bad :
+         {std::string(), std::string("no field"), std::string("a. b."), std::string(25, '#'),
+          std::string(12, '#') + "." + std::string(12, '#'),
+          "x=" + std::string(20, '#') + ".####y"}) {
+        try {
+            parseTemplate(bad);
+            ADD_FAILURE() << "accepted \"" << bad << "\"";
+        } catch (const Fault& fault) {
+            EXPECT_STREQ(fault.what(), "Illegal function call") << bad;
+        }
+    }
+}
+
+class TemplateRendererTest : public ::testing::Test {
+  protected:
+    TemplateRendererTest() : console(device) { console.setUpScreen(); }
+
+    std::string row(int r) const { return console.screen().rowText(r); }
+    static std::string padded(std::string text) {
+        text.resize(kColumns, ' ');
+        return text;
+    }
+
+    testing::ScriptedDevice device;
+    Console console;
+};
+
+TEST_F(TemplateRendererTest, WritesTheWholeLineAtTheCursorAndBreaksTheLine) {
+    console.moveCursor(4, 1);
+    console.writeText(std::string(40, 'x'));
+    console.moveCursor(4, 1);
+    // The trailing blank of the template overwrites what stood there.
+    renderTemplate(console, "-> new N =#####.#   ( ###.# ) ", 12.5F, 3.25F);
+    EXPECT_EQ(row(4), padded("-> new N =   12.5   (   3.3 ) " + std::string(10, 'x')));
+    EXPECT_EQ(console.screen().cursorRow(), 5);
+    EXPECT_EQ(console.screen().cursorColumn(), 1);
+}
+
+TEST_F(TemplateRendererTest, WritesEachStepAsItsValueArrives) {
+    console.moveCursor(2, 1);
+    TemplateRenderer renderer(console);
+    renderer.beginTemplate("-> new N =#####.#   ( ###.# )");
+    EXPECT_EQ(console.screen().cursorColumn(), 1);
+    renderer.putValue(12.5F);
+    EXPECT_EQ(row(2), padded("-> new N =   12.5   ( "));
+    EXPECT_EQ(console.screen().cursorColumn(), 23);
+    renderer.putLastValue(kMarkedValue);
+    EXPECT_EQ(row(2), padded("-> new N =   12.5   ( ----- )"));
+    EXPECT_EQ(console.screen().cursorRow(), 3);
+    EXPECT_EQ(console.screen().cursorColumn(), 1);
+}
+
+TEST_F(TemplateRendererTest, StartsAtTheCursorColumnAndWrapsWithoutMovingTheText) {
+    console.moveCursor(7, 75);
+    renderTemplate(console, "f=####.##|", -1234.5F);  // 12 characters from column 75
+    EXPECT_EQ(row(7), padded(std::string(74, ' ') + "f=%-12"));
+    EXPECT_EQ(row(8), padded("34.50|"));
+    EXPECT_EQ(console.screen().cursorRow(), 9);
+    EXPECT_EQ(console.screen().cursorColumn(), 1);
+}
+
+TEST_F(TemplateRendererTest, BadTemplateFaultsBeforeWritingAnything) {
+    console.moveCursor(3, 5);
+    EXPECT_THROW(renderTemplate(console, "", 1.0F), Fault);
+    EXPECT_THROW(renderTemplate(console, "no field", 1.0F), Fault);
+    EXPECT_EQ(row(3), padded(""));
+    EXPECT_EQ(console.screen().cursorRow(), 3);
+    EXPECT_EQ(console.screen().cursorColumn(), 5);
+}
+
+}  // namespace
+}  // namespace nelto
