@@ -28,7 +28,7 @@ void roundInPlace(DecimalForm& d, std::size_t k) {
         std::size_t keep = k;
         while (keep > 0 && d.digits[keep - 1] == '9') --keep;  // a carrying 9 becomes a dropped 0
         if (keep == 0) {
-            d.digits = "1";
+            d.digits.assign(1, '1');
             ++d.pointPos;
             return;
         }
@@ -52,16 +52,12 @@ float finite(float x) {
     return x;
 }
 
-}  // namespace
-
-DecimalForm decimalForm(float value) {
-    const float x = finite(value);
-    if (x == 0.0F) return zeroForm();
-    // Widening to double is exact; at this precision the expansion is the exact value.
+// The digits of magnitude > 0 in scientific form with precision digits after the first one, as
+// an unsigned form that still carries its trailing zeros.
+DecimalForm expansion(double magnitude, int precision) {
     std::array<char, 2 + kExactPrecision + 8> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                      static_cast<double>(std::fabs(x)),
-                                      std::chars_format::scientific, kExactPrecision);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                      std::chars_format::scientific, precision);
     const std::string_view text(buffer.data(),
                                 static_cast<std::size_t>(result.ptr - buffer.data()));
     // text is "d.ddd...e+XX".
@@ -70,10 +66,21 @@ DecimalForm decimalForm(float value) {
     std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
                     exponent);
     DecimalForm d;
-    d.negative = x < 0;
     d.pointPos = exponent + 1;
     d.digits.assign(1, text[0]);
     d.digits.append(text.substr(2, e - 2));
+    return d;
+}
+
+}  // namespace
+
+DecimalForm decimalForm(float value) {
+    const float x = finite(value);
+    if (x == 0.0F) return zeroForm();
+    // Widening to double is exact, and so is the expansion at this precision: the 16 digits
+    // are rounded once, from the exact value.
+    DecimalForm d = expansion(std::fabs(static_cast<double>(x)), kExactPrecision);
+    d.negative = x < 0;
     roundInPlace(d, kDecimalFormDigits);  // the expansion is longer, so this also trims zeros
     return d;
 }

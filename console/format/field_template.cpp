@@ -85,18 +85,19 @@ std::string templateText(std::string_view fieldTemplate, std::span<const float> 
 }
 
 void TemplateRenderer::beginTemplate(std::string_view fieldTemplate) {
-    walk_.emplace(fieldTemplate);
+    walk_ = TemplateWalk(fieldTemplate);
+    inProgress_ = true;
 }
 
 void TemplateRenderer::putValue(FieldValue value) {
-    assert(walk_ && "beginTemplate starts every template line");
-    if (walk_) console_.writeText(walk_->next(value));
+    assert(inProgress_ && "beginTemplate starts every template line");
+    if (inProgress_) console_.writeText(walk_.next(value));
 }
 
 void TemplateRenderer::putLastValue(FieldValue value) {
     putValue(value);
     console_.lineBreak();
-    walk_.reset();
+    inProgress_ = false;
 }
 
 void renderTemplate(Console& console, std::string_view fieldTemplate, FieldValue value) {

@@ -35,6 +35,8 @@ std::vector<TemplateField> parseTemplate(std::string_view fieldTemplate);
 // to the next field, which then is pending, or to the end of the template.
 class TemplateWalk {
   public:
+    // A walk without a template; next() must not be called on it.
+    TemplateWalk() = default;
     // Throws Fault("Illegal function call") for a template parseTemplate rejects.
     explicit TemplateWalk(std::string_view fieldTemplate);
 
@@ -70,7 +72,8 @@ class TemplateRenderer {
 
   private:
     Console& console_;
-    std::optional<TemplateWalk> walk_;
+    TemplateWalk walk_;
+    bool inProgress_ = false;  // between beginTemplate and putLastValue
 };
 
 // One whole template line with one value, ended by a line break.

@@ -64,7 +64,8 @@ inline Decimal roundSignificant(Decimal d, int k) {
     if (k < 0) k = 0;
     if (static_cast<int>(d.digits.size()) <= k) return d;
     const bool up = d.digits[static_cast<std::size_t>(k)] >= '5';
-    std::string kept = "0" + d.digits.substr(0, static_cast<std::size_t>(k));  // room for a carry
+    std::string kept(1, '0');  // room for a carry
+    kept.append(d.digits, 0, static_cast<std::size_t>(k));
     if (up) {
         std::size_t i = kept.size() - 1;
         while (kept[i] == '9') kept[i--] = '0';
@@ -84,7 +85,11 @@ inline Decimal roundSignificant(Decimal d, int k) {
 // The value as a decimal literal that strtod reads exactly ("-0.123e5").
 inline std::string literal(const Decimal& d) {
     if (d.digits.empty()) return "0";
-    return (d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.pointPos);
+    std::string text = d.negative ? "-0." : "0.";
+    text.append(d.digits);
+    text.append("e");
+    text.append(std::to_string(d.pointPos));
+    return text;
 }
 
 }  // namespace nelto::testing

@@ -151,10 +151,11 @@ std::string referenceText(const testing::Decimal& d, const FieldShape& shape) {
     const bool fixed = rounded.digits.empty() || rounded.pointPos <= p + 4 - (negative ? 1 : 0);
     if (fixed) {
         const double magnitude = std::fabs(std::strtod(testing::literal(rounded).c_str(), nullptr));
-        const std::string text = (negative ? "-" : "") + printed(magnitude, q);
+        std::string text = negative ? "-" : "";
+        text.append(printed(magnitude, q));
         const int over = static_cast<int>(text.size()) - width;
-        if (over <= 0) return std::string(std::size_t(-over), ' ') + text;
-        return "%" + text;
+        text.insert(0, over <= 0 ? std::string(std::size_t(-over), ' ') : std::string("%"));
+        return text;
     }
     const int m = p - 1;
     const testing::Decimal mantissa = testing::roundSignificant(d, m + q);

@@ -1,0 +1,55 @@
+// Speed of the number formatting: the number text of a value and one rendered result line,
+// with std::to_chars of the same values (shortest form) as the baseline.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <charconv>
+
+#include "console/format/field_template.h"
+#include "console/format/number_text.h"
+#include "console/screen/console.h"
+#include "tests/support/scripted_device.h"
+
+namespace {
+
+// Inputs and results as the program shows and stores them.
+constexpr std::array<float, 8> kValues{14.2F,     47.0F, 0.98765F,  2.533029E+25F,
+                                       -10000.0F, 3.25F, 0.000001F, 1234.5F};
+
+void numberText(benchmark::State& state) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(nelto::numberText(kValues[i++ % kValues.size()]));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(numberText);
+
+void toCharsBaseline(benchmark::State& state) {
+    std::array<char, 32> buffer{};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                          kValues[i++ % kValues.size()]);
+        benchmark::DoNotOptimize(result.ptr);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(toCharsBaseline);
+
+void resultLine(benchmark::State& state) {
+    nelto::testing::ScriptedDevice device;
+    nelto::Console console(device);
+    console.setUpScreen();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        console.moveCursor(10, 1);
+        nelto::renderTemplate(console, "   f =####.## MHz  ", kValues[i++ % kValues.size()]);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(resultLine);
+
+}  // namespace
