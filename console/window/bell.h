@@ -31,6 +31,10 @@ class Bell {
     // Pauses the audio device once the tone has played, so that an idle program uses no CPU
     // for audio. Called for the event of isQuietEvent.
     void quieten();
+    // True while the audio device plays (the tone, or the silence before quieten).
+    bool sounding() const {
+        return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING;
+    }
 
   private:
     bool open();

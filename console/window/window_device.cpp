@@ -68,6 +68,7 @@ void WindowDevice::draw() {
     render();
     SDL_RenderPresent(renderer_.get());
     redraw_ = false;
+    ++framesDrawn_;
 }
 
 void WindowDevice::present(const TextScreen& screen) {

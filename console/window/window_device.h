@@ -57,6 +57,8 @@ class WindowDevice : public Device {
     WindowPixels capture();
     // The SDL window, for resizing it in checks.
     SDL_Window* window() const { return window_.get(); }
+    // How many frames were drawn into the window so far.
+    int framesDrawn() const { return framesDrawn_; }
 
   private:
     struct SdlVideo {
@@ -84,6 +86,7 @@ class WindowDevice : public Device {
     KeyMapper keys_;
     Bell bell_;
     bool redraw_ = false;  // the window needs drawing again (exposed, resized)
+    int framesDrawn_ = 0;
 };
 
 // How runInWindow opens the window.
