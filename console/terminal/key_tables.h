@@ -1,0 +1,89 @@
+#pragma once
+// The tables behind the key decoder: which terminal sequence names which key, and which key
+// press a named key gives with each modifier.
+
+#include <cstdint>
+#include <optional>
+
+#include "console/screen/key_press.h"
+
+namespace nelto::keys {
+
+// The keys without a character code that terminals report by escape sequences.
+enum class NamedKey : std::uint8_t {
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Home,
+    Up,
+    PageUp,
+    Left,
+    Right,
+    End,
+    Down,
+    PageDown,
+    Insert,
+    Delete,
+    BackTab,
+};
+
+// The modifiers held with a key, as far as key presses tell them apart.
+struct Modifiers {
+    bool shift = false;
+    bool alt = false;
+    bool ctrl = false;
+    bool capsLock = false;
+};
+
+// Modifiers from the "1 + bits" parameter of xterm and the kitty protocol (shift 1, alt 2,
+// ctrl 4, super 8, hyper 16, meta 32, caps lock 64, num lock 128). Meta counts as Alt.
+Modifiers modifiersFromParameter(int parameter);
+
+// The key press of a named key; Alt wins over Ctrl, Ctrl over Shift, as on a PC keyboard.
+KeyPress namedKeyPress(NamedKey key, Modifiers modifiers);
+
+// Final byte of CSI (or SS3) with no parameter but modifiers: xterm A B C D H F P Q R S, Z.
+std::optional<NamedKey> letterKey(char final);
+// CSI n ~: the VT220 numbers that xterm, rxvt, PuTTY, screen, tmux and the Linux console send.
+std::optional<NamedKey> tildeKey(int number);
+// CSI [ A..E: the Linux console's F1 to F5.
+std::optional<NamedKey> linuxConsoleKey(char final);
+
+// SS3 with a final byte that stands for a character: the keypad in application mode
+// (SS3 p..y digits, j..o X M operators and Enter).
+std::optional<std::uint8_t> keypadCharacter(char final);
+
+// Alt with a character (ESC x, or a kitty key with Alt): 0 and the PC scan code of the key that
+// types it, for letters, digits, - = [ ] ; ' ` \ , . / and Backspace, Tab, Enter. Nothing else.
+std::optional<KeyPress> altKeyPress(char32_t character);
+// Ctrl with a character under the kitty protocol: letters give 1-26, @ and space 0 and 3,
+// [ \ ] ^ _ give 27-31. Nothing else.
+std::optional<KeyPress> ctrlKeyPress(char32_t character);
+
+// What a kitty key code outside the characters means.
+enum class KittyKind : std::uint8_t {
+    Character,    // an ordinary Unicode key code, handled as text
+    ModifierKey,  // Shift, Ctrl, Alt, Super, ... or a lock key, pressed alone
+    Named,        // a key of the keypad's cursor block
+    Keypad,       // a keypad key that types a character
+    Pause,        // Pause/Break: Ctrl+Break with Ctrl
+    Other,        // a key that gives no key press (F13 and up, media keys, keypad Begin, ...)
+};
+struct KittyKey {
+    KittyKind kind = KittyKind::Character;
+    NamedKey named = NamedKey::F1;  // for Named
+    char32_t character = 0;         // for Keypad
+};
+// The meaning of a kitty key code (the number before the first ";" of CSI ... u).
+KittyKey kittyKey(std::uint32_t code);
+
+}  // namespace nelto::keys
