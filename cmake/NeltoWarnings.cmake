@@ -1,8 +1,9 @@
-# Warnings are on and fatal for every target of ours.
+# Warnings are on and fatal for every target of ours. -Wnull-dereference is
+# left out: with GCC 12 at -O2 it reports libstdc++'s own stream buffers.
 function(nelto_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
-    -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Werror)
+    -Woverloaded-virtual -Wimplicit-fallthrough -Werror)
 endfunction()
 
 # A library of one folder: nelto_library(name SOURCES ... DEPS ...)
