@@ -1,0 +1,56 @@
+#pragma once
+// The line editor of typed entry: echo, editing keys, wrapping and the cursor mark on the console.
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "console/entry/line_editor.h"
+#include "console/screen/console.h"
+
+namespace nelto {
+
+// How long "Hit any key to return to system" stands before a key can end the program, so that
+// keys still arriving from a held Ctrl+C do not dismiss it unseen.
+inline constexpr std::chrono::milliseconds kBreakPause{250};
+
+// At most this many characters typed ahead are taken at once and drawn together.
+inline constexpr std::size_t kMaxTypedAhead = 16;
+
+class LineReader {
+  public:
+    explicit LineReader(Console& console) : console_(console) {}
+
+    // Lets the user type and edit one line at the cursor, in the current colour, and returns it
+    // at Enter without a terminator; the screen cursor is then back where it stood when Enter was
+    // pressed. Ctrl+C or Ctrl+Break writes "*Break*", waits for a key and ends the program
+    // through Console::endProgram.
+    std::string readLine();
+
+  private:
+    // Input.
+    KeyPress nextKey();
+    std::string typedAhead(const KeyPress& first);
+    [[noreturn]] void breakOff();
+
+    // Display: the line occupies consecutive cells from the anchor, 80 to a row.
+    void startLine();
+    void show(const Edit& edit, std::size_t oldLength);
+    void redraw(std::size_t from, std::size_t oldLength);
+    void writeRest();
+    void placeAtCursor();
+    void moveToIndex(std::size_t index);
+    void writeTracked(std::string_view text);
+    void placeAt(long position);
+    std::size_t firstVisibleIndex() const;
+    long screenPosition() const;
+    void showMark(bool shown);
+
+    Console& console_;
+    EditLine line_;
+    long anchor_ = 0;  // cell of index 0 as (row - 1) * 80 + column - 1; moves up as rows scroll
+    std::optional<KeyPress> pending_;  // a key taken while collecting characters typed ahead
+};
+
+}  // namespace nelto
