@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <system_error>
 
 #include "console/screen/fault.h"
+#include "settings/settings_codec.h"
 
 namespace nelto {
 namespace {
@@ -209,6 +211,20 @@ fs::path directoryOf(const fs::path& file) {
 }
 
 }  // namespace
+
+void loadSettings(std::array<float, 10>& values, const fs::path& dir) {
+    const DecodedSettings decoded = decodeSettings(readSettingsFile(dir));
+    std::copy_n(decoded.values.begin(), decoded.count, values.begin());
+    if (decoded.fault) throw Fault(*decoded.fault);
+}
+
+void storeSettings(const std::array<float, 10>& values, const fs::path& dir) {
+    writeSettingsFile(dir, encodeSettings(values));
+}
+
+std::string notStoredNotice(std::string_view faultMessage) {
+    return "Values not stored: " + std::string(faultMessage);
+}
 
 std::string readSettingsFile(const fs::path& dir) {
     const int fd =

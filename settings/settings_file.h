@@ -1,6 +1,7 @@
 #pragma once
 // The settings file "nelto.dat" on disk: read once at start, replaced safely at exit.
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,6 +16,18 @@ inline constexpr const char* kFileNotFound = "File not found";
 inline constexpr const char* kPathFileAccessError = "Path/File access error";
 inline constexpr const char* kPermissionDenied = "Permission denied";
 inline constexpr const char* kDiskFull = "Disk full";
+
+// Reads the ten values from dir/"nelto.dat" at start. Each value read is stored into values; on a
+// fault the values read before it are kept, the others keep what they held, and the Fault
+// ("File not found", "Input past end of file", "Overflow", ... ) is thrown.
+void loadSettings(std::array<float, 10>& values, const std::filesystem::path& dir);
+
+// Stores the ten values into dir/"nelto.dat" at exit, as one line. Throws Fault when they could
+// not be stored; the old file is then exactly as it was.
+void storeSettings(const std::array<float, 10>& values, const std::filesystem::path& dir);
+
+// The one-line notice that tells the user the values were not stored, and why.
+std::string notStoredNotice(std::string_view faultMessage);
 
 // The whole contents of dir/"nelto.dat". Throws Fault: "File not found" when it is missing,
 // "Permission denied" while another process holds a write lock on it, "Path/File access error"

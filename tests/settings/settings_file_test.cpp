@@ -340,5 +340,75 @@ TEST(SettingsLoad, AnUnreadableFileIsAnAccessError) {
     EXPECT_EQ(report.text, faultText(kPathFileAccessError));
 }
 
+using Values = std::array<float, 10>;
+
+std::string attemptLoadValues(Values& values, const fs::path& dir) {
+    try {
+        loadSettings(values, dir);
+        return "loaded";
+    } catch (const Fault& fault) {
+        return faultText(fault.what());
+    }
+}
+
+TEST(SettingsValues, AFirstRunLeavesTheValuesAndCreatesTheFileAtExit) {
+    ScratchDirectory dir;
+    Values values{};
+    EXPECT_EQ(attemptLoadValues(values, dir.path()), faultText(kFileNotFound));
+    EXPECT_EQ(values, Values{});
+    values[0] = 0.000001f;
+    values[3] = 10000;
+    storeSettings(values, dir.path());
+    EXPECT_EQ(contentsOf(dir / "nelto.dat"), ".000001,0,0,10000,0,0,0,0,0,0\r\n");
+}
+
+TEST(SettingsValues, AShortFileStoresTheValuesReadAndKeepsTheRest) {
+    ScratchDirectory dir;
+    writeFile(dir / "nelto.dat", "1,2,3\r\n");
+    Values values;
+    values.fill(5);
+    EXPECT_EQ(attemptLoadValues(values, dir.path()), faultText("Input past end of file"));
+    EXPECT_EQ(values, (Values{1, 2, 3, 5, 5, 5, 5, 5, 5, 5}));
+}
+
+TEST(SettingsValues, AFaultInTheFifthFieldKeepsTheFourBeforeIt) {
+    ScratchDirectory dir;
+    writeFile(dir / "nelto.dat", "1,2,3,4,1E39,6,7,8,9,10\r\n");
+    Values values{};
+    EXPECT_EQ(attemptLoadValues(values, dir.path()), faultText("Overflow"));
+    EXPECT_EQ(values, (Values{1, 2, 3, 4, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(SettingsValues, ElevenValuesAreRewrittenAsTenWithTheReservedValueKept) {
+    ScratchDirectory dir;
+    writeFile(dir / "nelto.dat", "14.2 47 3 1000 7.1 100 12 99 10 20 11\r\n");
+    Values values{};
+    EXPECT_EQ(attemptLoadValues(values, dir.path()), "loaded");
+    EXPECT_EQ(values[7], 99.0f);
+    storeSettings(values, dir.path());
+    EXPECT_EQ(contentsOf(dir / "nelto.dat"), "14.2,47,3,1000,7.1,100,12,99,10,20\r\n");
+    Values again{};
+    EXPECT_EQ(attemptLoadValues(again, dir.path()), "loaded");
+    EXPECT_EQ(again, values);
+}
+
+TEST(SettingsValues, AFailedStoreKeepsTheOldFile) {
+    ScratchDirectory dir;
+    const ChildReport report = runUnprivileged(dir.path(), [&] {
+        writeFile(dir / "nelto.dat", kOldLine);
+        makeMode(dir.path(), 0555);
+        requireDenied(dir / "probe", O_WRONLY | O_CREAT);
+        try {
+            storeSettings(Values{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, dir.path());
+            return std::string("stored");
+        } catch (const Fault& fault) {
+            return notStoredNotice(fault.what());
+        }
+    });
+    SKIP_UNLESS_CHILD_RAN(report);
+    EXPECT_EQ(report.text, "Values not stored: Path/File access error");
+    EXPECT_EQ(contentsOf(dir / "nelto.dat"), kOldLine);
+}
+
 }  // namespace
 }  // namespace nelto
