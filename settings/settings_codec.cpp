@@ -28,7 +28,8 @@ class FieldReader {
     explicit FieldReader(std::string_view bytes)
         : bytes_(bytes.substr(0, bytes.find(kEndOfFileMark))) {}
 
-    Field next() {
+    // One field: the bytes up to its end, the separator after it, and the number they hold.
+    Field readNumberField() {
         skipBlanks();
         if (atEnd()) return {0, kInputPastEndOfFile};
         const std::string text = collect();
@@ -105,7 +106,7 @@ DecodedSettings decodeSettings(std::string_view bytes) {
     DecodedSettings decoded;
     FieldReader reader(bytes);
     for (float& value : decoded.values) {
-        const Field field = reader.next();
+        const Field field = reader.readNumberField();
         if (field.fault != nullptr) {
             decoded.fault = field.fault;
             break;
