@@ -1,6 +1,8 @@
 #include "tests/settings/file_situations.h"
 
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -155,6 +157,23 @@ ChildReport runUnprivileged(const fs::path& dir, const std::function<std::string
 
 ChildReport runInChild(const std::function<std::string()>& step) {
     return runForked([] { return std::string(); }, step);
+}
+
+ChildReport runOnTinyFileSystem(const fs::path& mountPoint,
+                                const std::function<std::string()>& step) {
+    return runForked(
+        [&]() -> std::string {
+            if (::unshare(CLONE_NEWNS) != 0) return "cannot make a mount namespace";
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+                return "cannot make the mounts private";
+            }
+            if (::mount("nelto-test", mountPoint.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                        "size=4k,mode=0755") != 0) {
+                return "cannot mount a tmpfs on " + mountPoint.string();
+            }
+            return "";
+        },
+        step);
 }
 
 std::string faultText(const std::string& message) {

@@ -54,6 +54,13 @@ ChildReport runUnprivileged(const std::filesystem::path& dir,
 // such as resource limits).
 ChildReport runInChild(const std::function<std::string()>& step);
 
+// Runs step in a forked child in its own mount namespace, with a file system of one page
+// (tmpfs) mounted on mountPoint, an existing empty directory. The file system is gone when the
+// child ends, so the step must report everything the test checks. Skipped where mounting is not
+// allowed.
+ChildReport runOnTinyFileSystem(const std::filesystem::path& mountPoint,
+                                const std::function<std::string()>& step);
+
 // Text for a step that ended with the given fault message, so reports compare as strings.
 std::string faultText(const std::string& message);
 

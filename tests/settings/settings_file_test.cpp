@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <limits>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -24,6 +26,7 @@ using settings_test::contentsOf;
 using settings_test::entriesOf;
 using settings_test::faultText;
 using settings_test::runInChild;
+using settings_test::runOnTinyFileSystem;
 using settings_test::runUnprivileged;
 using settings_test::ScratchDirectory;
 using settings_test::SituationUnavailable;
@@ -36,6 +39,8 @@ using settings_test::writeFile;
         if ((report).skipped) GTEST_SKIP() << (report).text; \
         ASSERT_TRUE((report).ran) << (report).text;          \
     } while (false)
+
+using Values = std::array<float, 10>;
 
 const std::string kOldLine = "14.2,47,3,1000,7.1,100,12,0,10,20\r\n";
 const std::string kNewLine = "1,2,3,4,5,6,7,8,9,10\r\n";
@@ -96,6 +101,17 @@ TEST(SettingsStore, ReplacesALongerFileWholeAndKeepsItsPermissionBits) {
     EXPECT_EQ(contentsOf(dir / "nelto.dat"), kNewLine);
     EXPECT_EQ(permissionBits(dir / "nelto.dat"), 0640u);
     EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{"nelto.dat"});
+}
+
+TEST(SettingsStore, KeepsPermissionBitsThatTheUmaskWouldClear) {
+    ScratchDirectory dir;
+    writeFile(dir / "nelto.dat", kOldLine);
+    ASSERT_EQ(::chmod((dir / "nelto.dat").c_str(), 0666), 0);
+    const mode_t oldMask = ::umask(077);
+    writeSettingsFile(dir.path(), kNewLine);
+    ::umask(oldMask);
+    EXPECT_EQ(contentsOf(dir / "nelto.dat"), kNewLine);
+    EXPECT_EQ(permissionBits(dir / "nelto.dat"), 0666u);
 }
 
 TEST(SettingsStore, ReplacesTheFileALinkPointsToAndKeepsTheLink) {
@@ -305,6 +321,40 @@ TEST(SettingsStore, AFullDiskIsReportedAsDiskFull) {
     ::close(full);
 }
 
+// Fills the file system that holds file until it has no room left.
+void fillUp(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) throw SituationUnavailable{"cannot make " + file.string()};
+    const std::string block(512, 'x');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    const bool full = errno == ENOSPC;
+    ::close(fd);
+    if (!full) throw SituationUnavailable{"the file system did not fill up"};
+}
+
+TEST(SettingsStore, AFullFileSystemIsDiskFullAndLeavesTheOldFileAndNoTemporaryFile) {
+    ScratchDirectory dir;
+    const fs::path disk = dir / "disk";
+    fs::create_directory(disk);
+    const ChildReport report = runOnTinyFileSystem(disk, [&] {
+        writeFile(disk / "nelto.dat", kOldLine);
+        fillUp(disk / "filler");
+        std::string outcome;
+        try {
+            storeSettings(Values{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, disk);
+            outcome = "stored";
+        } catch (const Fault& fault) {
+            outcome = notStoredNotice(fault.what());
+        }
+        outcome += " | " + contentsOf(disk / "nelto.dat") + " |";
+        for (const std::string& name : entriesOf(disk)) outcome += " " + name;
+        return outcome;
+    });
+    SKIP_UNLESS_CHILD_RAN(report);
+    EXPECT_EQ(report.text, "Values not stored: Disk full | " + kOldLine + " | filler nelto.dat");
+}
+
 TEST(SettingsLoad, ReturnsEveryByteOfTheFile) {
     ScratchDirectory dir;
     const std::string bytes =
@@ -339,8 +389,6 @@ TEST(SettingsLoad, AnUnreadableFileIsAnAccessError) {
     SKIP_UNLESS_CHILD_RAN(report);
     EXPECT_EQ(report.text, faultText(kPathFileAccessError));
 }
-
-using Values = std::array<float, 10>;
 
 std::string attemptLoadValues(Values& values, const fs::path& dir) {
     try {
@@ -390,6 +438,38 @@ TEST(SettingsValues, ElevenValuesAreRewrittenAsTenWithTheReservedValueKept) {
     Values again{};
     EXPECT_EQ(attemptLoadValues(again, dir.path()), "loaded");
     EXPECT_EQ(again, values);
+}
+
+TEST(SettingsValues, AllTenValuesComeBackAsTheNearestToTheirSevenDigitTexts) {
+    ScratchDirectory dir;
+    const Values stored{12345678.0f,
+                        1.5E-07f,
+                        std::numeric_limits<float>::lowest(),
+                        std::numeric_limits<float>::denorm_min(),
+                        0.000001f,
+                        47.0f,
+                        2.533029E+25f,
+                        99.0f,
+                        -0.1f,
+                        1234567.0f};
+    storeSettings(stored, dir.path());
+    const std::string line =
+        "1.234568E+07,1.5E-07,-3.402823E+38,1.401298E-45,.000001,47,2.533029E+25,99,-.1,1234567"
+        "\r\n";
+    EXPECT_EQ(contentsOf(dir / "nelto.dat"), line);
+
+    Values loaded{};
+    EXPECT_EQ(attemptLoadValues(loaded, dir.path()), "loaded");
+    // 12345678 and the largest value need an eighth digit; they come back rounded to seven.
+    EXPECT_EQ(loaded, (Values{12345680.0f, 1.5E-07f, -3.402823E+38f,
+                              std::numeric_limits<float>::denorm_min(), 0.000001f, 47.0f,
+                              2.533029E+25f, 99.0f, -0.1f, 1234567.0f}));
+    EXPECT_NE(loaded[0], stored[0]);
+    EXPECT_NE(loaded[2], stored[2]);
+
+    // What was read stores as the same line again.
+    storeSettings(loaded, dir.path());
+    EXPECT_EQ(contentsOf(dir / "nelto.dat"), line);
 }
 
 TEST(SettingsValues, AFailedStoreKeepsTheOldFile) {
