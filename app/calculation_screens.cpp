@@ -1,0 +1,117 @@
+#include "app/calculation_screens.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "app/main_screen.h"
+#include "console/format/field_template.h"
+
+namespace nelto {
+namespace {
+
+// A result line: where it stands and its template.
+struct ResultLine {
+    int row;
+    int column;
+    std::string_view fieldTemplate;
+};
+
+constexpr ResultLine kLLine{17, 5, "-> L =#####.# nH   "};
+constexpr ResultLine kQLine{18, 5, "-> Q =#####.#      "};
+constexpr ResultLine kXLine{20, 5, "-> X =#####.# ohm  "};
+constexpr ResultLine kRsLine{21, 5, "-> Rs =####.## ohm "};
+constexpr ResultLine kRpLine{22, 5, "-> Rp =####.## kohm "};
+constexpr ResultLine kLNewLine{8, 52, "-> L =#####.# nH"};
+constexpr ResultLine kToroidLine{12, 48, "-> new N =#####.#   ( ###.# )"};
+constexpr ResultLine kKLine{16, 68, "( k =##.### )"};
+constexpr ResultLine kCylinderNLine{19, 48, "-> new N =#####.#   ( ###.# ) "};
+constexpr ResultLine kCylinderLengthLine{20, 48, "-> new l =#####.# mm "};
+
+constexpr std::string_view kIteratingNotice = " Iterating ..";
+
+void blank(Console& console, int row, int column, std::size_t width) {
+    console.moveCursor(row, column);
+    console.writeLine(std::string(width, ' '));
+}
+
+// Writes a result line at its place; a result without a value shows as a marked field.
+void showResult(Console& console, const ResultLine& line, CalcValue value) {
+    console.moveCursor(line.row, line.column);
+    renderTemplate(console, line.fieldTemplate, value);
+}
+
+void showResult(Console& console, const ResultLine& line, CalcValue first, CalcValue second) {
+    console.moveCursor(line.row, line.column);
+    renderTemplate(console, line.fieldTemplate, first, second);
+}
+
+void showCylinderLines(Console& console, const CylinderResults& cylinder) {
+    blank(console, 22, 46, 13);
+    showResult(console, kCylinderNLine, cylinder.turns, cylinder.increment);
+    showResult(console, kCylinderLengthLine, cylinder.length);
+}
+
+}  // namespace
+
+bool runMeasurementCalculation(Console& console, CoilInputs& inputs, MeasurementResults& results) {
+    blank(console, 12, 5, 30);
+    blank(console, 21, 5, 75);
+    const MeasurementCalculation calculation = calculateMeasurement(inputs);
+    inputs = calculation.inputs;
+    results = calculation.results;
+    drawValueLine(console, inputs, InputValue::Qc);
+    showResult(console, kLLine, results.l);
+    showResult(console, kQLine, results.q);
+    showResult(console, kXLine, results.x);
+    showResult(console, kRsLine, results.rs);
+    showResult(console, kRpLine, results.rp);
+    return !results.faulted();
+}
+
+ModificationOutcome runModificationCalculation(Console& console, CoilInputs& inputs,
+                                               const MeasurementResults& measurement,
+                                               ModificationResults& results) {
+    const ModificationCalculation calculation = calculateModification(inputs, measurement.l);
+    if (calculation.outcome == ModificationOutcome::Skipped) return calculation.outcome;
+    blank(console, 14, 5, 40);
+    blank(console, 22, 40, 35);
+    inputs = calculation.inputs;
+    results = calculation.results;
+    drawValueLine(console, inputs, InputValue::OldN);
+    drawValueLine(console, inputs, InputValue::Di);
+    showResult(console, kLNewLine, results.lNew);
+    showResult(console, kToroidLine, results.toroidN, results.toroidIncrement);
+    showResult(console, kKLine, results.k);
+    return calculation.outcome;
+}
+
+PassOutcome runIterationPass(Console& console, ModificationResults& results) {
+    console.moveCursor(22, 46);
+    console.writeLine(kIteratingNotice);
+    if (!console.pollKey().empty()) return PassOutcome::KeyPressed;
+    const IterationStep step = stepIteration(results.iteration);
+    results.iteration = step.state;
+    switch (step.outcome) {
+        case IterationOutcome::Continue:
+            return PassOutcome::Continue;
+        case IterationOutcome::Converged:
+            return PassOutcome::Converged;
+        case IterationOutcome::Diverged:
+            return PassOutcome::Diverged;
+        case IterationOutcome::Faulted:
+            break;
+    }
+    results.cylinder = CylinderResults{};
+    showCylinderLines(console, results.cylinder);
+    return PassOutcome::Faulted;
+}
+
+bool showCylinderResults(Console& console, ModificationResults& results) {
+    results.cylinder = cylinderResults(results.iteration);
+    showCylinderLines(console, results.cylinder);
+    const CylinderResults& c = results.cylinder;
+    return c.turns && c.increment && c.length;
+}
+
+}  // namespace nelto

@@ -1,0 +1,123 @@
+#include "app/main_screen.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/format/field_template.h"
+
+namespace nelto {
+namespace {
+
+// Palette indices of the main screen.
+constexpr int kFrameColour = 3;  // key bar, title, headings
+constexpr int kRuleColour = 14;  // the rule of row 29 and the band of row 1
+constexpr int kTextColour = 7;   // value lines, labels, markers, results
+
+constexpr std::string_view kKeyBar =
+    "    < F1 > : info                            < F7 > : exit             TOVEK ";
+constexpr std::string_view kTitle = " Q & Inductance Measurement ";
+constexpr char kLightShade[] = "\xB0";
+
+// Where one value line stands and how it is formatted.
+struct ValueLine {
+    int row;
+    int column;
+    std::string_view fieldTemplate;
+    float CoilInputs::*member;
+};
+
+constexpr ValueLine kF{6, 5, "   f =####.## MHz  ", &CoilInputs::f};
+constexpr ValueLine kC{7, 5, "   C =#####.# pF   ", &CoilInputs::c};
+constexpr ValueLine kQc{9, 5, "  Qc =#####.#      ", &CoilInputs::qc};
+constexpr ValueLine kA{10, 5, "   A =#####.# dB   ", &CoilInputs::a};
+constexpr ValueLine kNewF{6, 48, "   new f =####.## MHz  ", &CoilInputs::newF};
+constexpr ValueLine kNewC{7, 48, "   new C =#####.# pF   ", &CoilInputs::newC};
+constexpr ValueLine kOldNUpper{11, 48, "   old N =#####.#  ", &CoilInputs::oldN};
+// The frame writes the upper old N line without the two blanks that later redraws add.
+constexpr ValueLine kOldNUpperInFrame{11, 48, "   old N =#####.#", &CoilInputs::oldN};
+constexpr ValueLine kOldNLower{16, 48, "   old N =#####.#", &CoilInputs::oldN};
+constexpr ValueLine kDi{17, 48, "      Di =#####.# mm   ", &CoilInputs::di};
+constexpr ValueLine kL{18, 48, "       l =#####.# mm   ", &CoilInputs::l};
+
+// The lines of the frame, in the order they are drawn.
+constexpr std::array kFrameLines{kF,         kC,  kQc, kA, kNewF, kNewC, kOldNUpperInFrame,
+                                 kOldNLower, kDi, kL};
+
+// The line of each value in the order of InputValue; old N has a second line, kOldNLower.
+constexpr std::array kValueLines{kF, kC, kQc, kA, kNewF, kNewC, kOldNUpper, kDi, kL};
+
+const ValueLine& lineOf(InputValue value) {
+    return kValueLines[static_cast<std::size_t>(value)];
+}
+
+// A fixed text at a position.
+struct Label {
+    int row;
+    int column;
+    std::string_view text;
+};
+
+constexpr std::array kHeadings{Label{1, 25, kTitle}, Label{4, 6, "  Measured :"},
+                               Label{4, 48, "To modify the coil :"}};
+constexpr std::array kLabels{Label{10, 48, "toroid: "}, Label{15, 48, "cyl. coil: "},
+                             Label{15, 5, "   for the inductor:"},
+                             Label{5, 5, "  --------------------"}};
+
+void writeAt(Console& console, int row, int column, std::string_view text) {
+    console.moveCursor(row, column);
+    console.writeLine(text);
+}
+
+void writeLabels(Console& console, std::span<const Label> labels) {
+    for (const Label& label : labels) writeAt(console, label.row, label.column, label.text);
+}
+
+void showValueLine(Console& console, const CoilInputs& inputs, const ValueLine& line) {
+    console.moveCursor(line.row, line.column);
+    renderTemplate(console, line.fieldTemplate, inputs.*line.member);
+}
+
+// Writes one character in every column of a row, each as its own positioned line.
+void fillRow(Console& console, int row, std::string_view character) {
+    for (int column = 1; column <= kColumns; ++column) writeAt(console, row, column, character);
+}
+
+}  // namespace
+
+void drawFrame(Console& console, const CoilInputs& inputs) {
+    console.setColour(kFrameColour);
+    writeAt(console, 30, 1, kKeyBar);
+    console.setTextViewport(1, 30);
+    console.setColour(kRuleColour);
+    fillRow(console, 29, "_");
+    console.setTextViewport(1, 28);
+    fillRow(console, 1, kLightShade);
+    console.setColour(kFrameColour);
+    writeLabels(console, kHeadings);
+    console.setColour(kTextColour);
+    for (const ValueLine& line : kFrameLines) showValueLine(console, inputs, line);
+    writeLabels(console, kLabels);
+}
+
+float& inputOf(CoilInputs& inputs, InputValue value) {
+    return inputs.*lineOf(value).member;
+}
+
+void drawValueLine(Console& console, const CoilInputs& inputs, InputValue value) {
+    showValueLine(console, inputs, lineOf(value));
+    if (value == InputValue::OldN) showValueLine(console, inputs, kOldNLower);
+}
+
+void drawMeasurementMarker(Console& console) {
+    writeAt(console, 5, 5, std::string(75, ' '));
+    writeAt(console, 5, 5, "  --------------------");
+}
+
+void drawModificationMarker(Console& console) {
+    writeAt(console, 5, 5, std::string(70, ' '));
+    writeAt(console, 5, 45, "  ----------------------------");
+}
+
+}  // namespace nelto

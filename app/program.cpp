@@ -1,0 +1,291 @@
+#include "app/program.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "app/calculation_screens.h"
+#include "app/key_tables.h"
+#include "app/main_screen.h"
+#include "console/entry/number_entry.h"
+#include "console/screen/fault.h"
+#include "help/information_pages.h"
+#include "help/screen_saver.h"
+#include "settings/settings_file.h"
+
+namespace nelto {
+namespace {
+
+constexpr int kTextColour = 7;
+constexpr int kPromptColour = 4;
+
+// The palette entries the main screen changes after the set-up, in this order.
+struct PaletteChange {
+    int index;
+    Rgb colour;
+};
+constexpr std::array kPaletteChanges{
+    PaletteChange{0, {0, 0, 40}},    // dark blue background
+    PaletteChange{14, {50, 50, 0}},  // rule and band
+    PaletteChange{3, {0, 50, 40}},   // key bar, title, headings
+    PaletteChange{4, {50, 50, 35}},  // prompts and typed entries
+};
+
+// Where a value is typed in and what follows.
+struct ValueEntry {
+    std::string_view prompt;
+    int row;
+    int column;
+    Stage next;
+};
+
+constexpr ValueEntry measuredEntry(std::string_view prompt) {
+    return {prompt, 12, 5, Stage::MeasurementCalculation};
+}
+constexpr ValueEntry modificationEntry(std::string_view prompt) {
+    return {prompt, 22, 46, Stage::ModificationCalculation};
+}
+
+// The entry of each value, in the order of InputValue.
+constexpr std::array<ValueEntry, 9> kEntries{{
+    measuredEntry("   f / MHz : "),       // f
+    measuredEntry("   C / pF : "),        // C
+    measuredEntry("   Qc  : "),           // Qc
+    measuredEntry("   A / dB : "),        // A
+    modificationEntry("   f / MHz : "),   // new f
+    modificationEntry("   C / pF  : "),   // new C
+    modificationEntry("   old N  : "),    // old N
+    modificationEntry("   Di / mm  : "),  // Di
+    modificationEntry("   l / mm  : "),   // l
+}};
+
+// The failed-store notice: a row the main screen leaves free.
+constexpr int kNoticeRow = 3;
+constexpr int kNoticeColumn = 5;
+constexpr std::size_t kNoticeWidth = kColumns - kNoticeColumn + 1;
+
+}  // namespace
+
+Program::Program(Console& console, std::filesystem::path settingsDir)
+    : console_(console), settingsDir_(std::move(settingsDir)) {}
+
+int Program::run() {
+    Stage stage = Stage::Start;
+    try {
+        for (;;) {
+            try {
+                stage = perform(stage);
+            } catch (const Fault&) {
+                stage = Stage::Close;  // values, screen and viewport stay as they are
+            }
+        }
+    } catch (const ProgramEnd& end) {
+        return end.status;
+    }
+}
+
+Stage Program::perform(Stage stage) {
+    switch (stage) {
+        case Stage::Start:
+            return load();
+        case Stage::Close:
+            // The settings file is closed by the call that opened it, also after a fault.
+            return Stage::ScreenSetUp;
+        case Stage::ScreenSetUp:
+            setUpScreen();
+            return Stage::Draw;
+        case Stage::Draw:
+            drawFrame(console_, inputs_);
+            return Stage::MeasurementCalculation;
+        case Stage::MeasurementMarker:
+            drawMeasurementMarker(console_);
+            return Stage::MeasurementKeys;
+        case Stage::MeasurementKeys:
+            return measurementKeys();
+        case Stage::MeasurementCalculation:
+            return measurementCalculation();
+        case Stage::ModificationMarker:
+            drawModificationMarker(console_);
+            return Stage::ModificationKeys;
+        case Stage::ModificationKeys:
+            return modificationKeys();
+        case Stage::ModificationCalculation:
+            return modificationCalculation();
+        case Stage::IterationPass:
+            return iterationPass();
+        case Stage::CylinderResults:
+            return cylinderResults();
+        case Stage::Exit:
+            storeAndEnd();
+    }
+    return Stage::Close;
+}
+
+Stage Program::load() {
+    std::array<float, 10> values = toArray(inputs_);
+    try {
+        loadSettings(values, settingsDir_);
+    } catch (const Fault&) {
+        inputs_ = fromArray(values);  // the values read before the fault are kept
+        throw;
+    }
+    inputs_ = fromArray(values);
+    return Stage::Close;
+}
+
+void Program::setUpScreen() {
+    console_.setUpScreen();
+    console_.clearScreen(1);
+    console_.clearScreen(0);
+    for (const PaletteChange& change : kPaletteChanges) {
+        console_.setPaletteEntry(change.index, packColour(change.colour));
+    }
+    shownNotice_.clear();
+}
+
+Stage Program::measurementKeys() {
+    const KeyPress key = console_.pollKey();
+    if (key.empty()) {
+        console_.waitForInput();
+        return Stage::MeasurementKeys;
+    }
+    dismissNotice();
+    const KeyCommand command = measurementCommand(key);
+    switch (command.action) {
+        case KeyAction::Exit:
+            return Stage::Exit;
+        case KeyAction::Information:
+            return informationPages();
+        case KeyAction::SwitchSection:
+            return Stage::ModificationMarker;
+        case KeyAction::EnterValue:
+            return enterValue(command.value);
+        case KeyAction::ScreenSaver:
+            return screenSaver();
+        case KeyAction::Calculate:
+        case KeyAction::None:
+            break;
+    }
+    return Stage::MeasurementKeys;
+}
+
+Stage Program::modificationKeys() {
+    const KeyPress key = console_.pollKey();
+    if (key.empty()) {
+        console_.waitForInput();
+        return Stage::ModificationKeys;
+    }
+    dismissNotice();
+    const KeyCommand command = modificationCommand(key);
+    switch (command.action) {
+        case KeyAction::Exit:
+            return Stage::Exit;
+        case KeyAction::Information:
+            return informationPages();
+        case KeyAction::SwitchSection:
+            return Stage::MeasurementMarker;
+        case KeyAction::Calculate:
+            afterModificationFault_ = Stage::ModificationMarker;
+            return Stage::ModificationCalculation;
+        case KeyAction::EnterValue:
+            afterModificationFault_ = Stage::ModificationMarker;
+            return enterValue(command.value);
+        case KeyAction::ScreenSaver:
+        case KeyAction::None:
+            break;
+    }
+    return Stage::ModificationKeys;
+}
+
+Stage Program::enterValue(InputValue value) {
+    const ValueEntry& entry = kEntries[static_cast<std::size_t>(value)];
+    console_.setColour(kPromptColour);
+    console_.moveCursor(entry.row, entry.column);
+    inputOf(inputs_, value) = readNumber(console_, entry.prompt);
+    console_.setColour(kTextColour);
+    drawValueLine(console_, inputs_, value);
+    return entry.next;
+}
+
+Stage Program::informationPages() {
+    showInformationPages(console_);
+    console_.clearScreen(0);
+    return Stage::Close;
+}
+
+Stage Program::screenSaver() {
+    runScreenSaver(console_);
+    return Stage::Close;
+}
+
+Stage Program::measurementCalculation() {
+    const bool computed = runMeasurementCalculation(console_, inputs_, measurement_);
+    showNotice();
+    if (!computed || counter_.value() > 0) return Stage::MeasurementMarker;
+    afterModificationFault_ = Stage::MeasurementMarker;
+    return Stage::ModificationCalculation;
+}
+
+Stage Program::modificationCalculation() {
+    switch (runModificationCalculation(console_, inputs_, measurement_, modification_)) {
+        case ModificationOutcome::Skipped:
+            counter_.raise();
+            return Stage::MeasurementMarker;
+        case ModificationOutcome::Ready:
+            return Stage::IterationPass;
+        case ModificationOutcome::Faulted:
+            break;
+    }
+    return afterModificationFault_;
+}
+
+Stage Program::iterationPass() {
+    switch (runIterationPass(console_, modification_)) {
+        case PassOutcome::KeyPressed:
+            dismissNotice();
+            return Stage::ModificationMarker;
+        case PassOutcome::Diverged:
+            return Stage::MeasurementMarker;
+        case PassOutcome::Continue:
+            return Stage::IterationPass;
+        case PassOutcome::Converged:
+            return Stage::CylinderResults;
+        case PassOutcome::Faulted:
+            break;
+    }
+    return afterModificationFault_;
+}
+
+Stage Program::cylinderResults() {
+    if (!showCylinderResults(console_, modification_)) return afterModificationFault_;
+    if (counter_.value() > 0) return Stage::ModificationMarker;
+    counter_.raise();
+    return Stage::MeasurementMarker;
+}
+
+void Program::storeAndEnd() {
+    try {
+        storeSettings(toArray(inputs_), settingsDir_);
+    } catch (const Fault& fault) {
+        notice_ = notStoredNotice(fault.what());
+        throw;
+    }
+    console_.endProgram();
+}
+
+void Program::showNotice() {
+    if (notice_.empty()) return;
+    shownNotice_ = std::exchange(notice_, {}).substr(0, kNoticeWidth);
+    console_.setColour(kTextColour);
+    console_.moveCursor(kNoticeRow, kNoticeColumn);
+    console_.writeLine(shownNotice_);
+}
+
+void Program::dismissNotice() {
+    if (shownNotice_.empty()) return;
+    console_.moveCursor(kNoticeRow, kNoticeColumn);
+    console_.writeLine(std::string(shownNotice_.size(), ' '));
+    shownNotice_.clear();
+}
+
+}  // namespace nelto

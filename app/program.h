@@ -1,0 +1,76 @@
+#pragma once
+// The program's whole control flow: numbered stages, each doing its work and naming the next.
+
+#include <filesystem>
+#include <string>
+
+#include "app/input_value.h"
+#include "app/pass_counter.h"
+#include "calc/coil_inputs.h"
+#include "calc/measurement.h"
+#include "calc/modification.h"
+#include "console/screen/console.h"
+
+namespace nelto {
+
+// The stages of the program flow, by their numbers.
+enum class Stage {
+    Start = 0,                      // load the stored values
+    Close = 2,                      // where every fault lands: the screen is rebuilt from here
+    ScreenSetUp = 10,               // screen and palette
+    Draw = 20,                      // frame and value lines
+    MeasurementMarker = 50,         // underline the measurement half
+    MeasurementKeys = 55,           // the measurement section's key loop
+    MeasurementCalculation = 100,   // L, Q, X, Rs, Rp
+    ModificationMarker = 200,       // underline the modification half
+    ModificationKeys = 205,         // the modification section's key loop
+    ModificationCalculation = 300,  // L new, toroid N, k
+    IterationPass = 320,            // one pass of the cylinder iteration
+    CylinderResults = 350,          // the cylinder coil's new N and length
+    Exit = 1000,                    // store the values and end
+};
+
+class Program {
+  public:
+    // The program on a console; the settings file "nelto.dat" is kept in settingsDir.
+    explicit Program(Console& console, std::filesystem::path settingsDir = ".");
+
+    // Runs the stages from Start until the program ends (F7, or a break while typing a value)
+    // and returns the exit status.
+    int run();
+
+    // The ten input values as they are now.
+    const CoilInputs& inputs() const { return inputs_; }
+    // How often the modification calculation was completed or skipped, up to 32767.
+    int passCount() const { return counter_.value(); }
+
+  private:
+    Stage perform(Stage stage);
+    Stage load();
+    void setUpScreen();
+    Stage measurementKeys();
+    Stage modificationKeys();
+    Stage enterValue(InputValue value);
+    Stage informationPages();
+    Stage screenSaver();
+    Stage measurementCalculation();
+    Stage modificationCalculation();
+    Stage iterationPass();
+    Stage cylinderResults();
+    [[noreturn]] void storeAndEnd();
+    // The notice of a failed store, written once the screen is rebuilt, taken away by a key.
+    void showNotice();
+    void dismissNotice();
+
+    Console& console_;
+    std::filesystem::path settingsDir_;
+    CoilInputs inputs_{};                 // the ten values, stored at exit
+    MeasurementResults measurement_{};    // L is also the modification's measured L
+    ModificationResults modification_{};  // with the iteration in progress
+    PassCounter counter_;                 // decides what follows a measurement
+    Stage afterModificationFault_ = Stage::MeasurementMarker;  // the section it was started from
+    std::string notice_;                                       // waiting to be shown
+    std::string shownNotice_;                                  // on the screen until the next key
+};
+
+}  // namespace nelto

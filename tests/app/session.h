@@ -1,0 +1,153 @@
+#pragma once
+// A whole program run over a scripted keyboard, in a directory of its own for "nelto.dat".
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/program.h"
+#include "console/screen/console.h"
+#include "console/screen/fault.h"
+#include "tests/support/scripted_device.h"
+
+namespace nelto::testing {
+
+// A fresh empty directory, removed with everything in it at the end.
+class ScratchDirectory {
+public:
+    ScratchDirectory() {
+        std::string name = (std::filesystem::temp_directory_path() / "nelto-app-XXXXXX").string();
+        if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = name;
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Thrown when the program keeps working with the script used up and nothing to stop it: a run
+// that would otherwise spin for ever fails instead.
+struct RunawayWork : std::runtime_error {
+    RunawayWork() : std::runtime_error("the program kept working with no key left to stop it") {}
+};
+
+// A scripted keyboard that can fail once, the way a console operation faults.
+class FaultingDevice : public ScriptedDevice {
+public:
+    // The first read of input once only `keysLeft` keys of the script are still to come throws
+    // a Fault instead.
+    void failWhenKeysLeft(std::size_t keysLeft) { failAt_ = keysLeft; }
+
+    void readInput(std::chrono::milliseconds timeout, std::vector<KeyEvent>& events) override {
+        if (failAt_ && pending() == *failAt_) {
+            failAt_.reset();
+            throw Fault("Device error");
+        }
+        // The console asks the device at most about once a millisecond while it works, so this
+        // many looks without waiting, once the script is used up, are seconds of work.
+        if (timeout.count() == 0 && pending() == 0 && ++looksWithoutKeys_ > kRunawayLooks) {
+            throw RunawayWork();
+        }
+        ScriptedDevice::readInput(timeout, events);
+    }
+
+private:
+    static constexpr int kRunawayLooks = 3000;
+    std::optional<std::size_t> failAt_;
+    int looksWithoutKeys_ = 0;
+};
+
+// The program with its console over a scripted keyboard. Script the keys, then run once.
+class Session {
+public:
+    // Without a settings text the directory holds no "nelto.dat": the first start.
+    explicit Session(std::optional<std::string_view> settings = std::nullopt) {
+        if (settings) {
+            std::ofstream(directory_.path() / "nelto.dat", std::ios::binary) << *settings;
+        }
+    }
+
+    FaultingDevice& keys() { return device_; }
+    Program& program() { return program_; }
+    const TextScreen& screen() const { return console_.screen(); }
+    const std::filesystem::path& directory() const { return directory_.path(); }
+
+    // Runs until the program waits for a key the script does not hold; false when it ended
+    // instead.
+    bool runUntilIdle() {
+        try {
+            status_ = program_.run();
+            return false;
+        } catch (const ScriptEnded&) {
+            return true;
+        }
+    }
+
+    // The exit status once the program has ended.
+    std::optional<int> status() const { return status_; }
+
+    // A row's characters without its trailing blanks.
+    std::string row(int r) const {
+        std::string text = screen().rowText(r);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+
+    // The characters of a row from one column to another, without trailing blanks.
+    std::string text(int r, int first, int last) const {
+        std::string part = screen().rowText(r).substr(static_cast<std::size_t>(first - 1),
+                                                      static_cast<std::size_t>(last - first + 1));
+        part.erase(part.find_last_not_of(' ') + 1);
+        return part;
+    }
+
+    // The characters of a row from a column on, exactly as they stand, blanks included.
+    std::string written(int r, int column, std::size_t length) const {
+        return screen().rowText(r).substr(static_cast<std::size_t>(column - 1), length);
+    }
+
+    // The palette index of a cell.
+    int colourAt(int r, int column) const { return screen().cell(r, column).colour; }
+
+    // The stored settings file, or nothing when there is none.
+    std::optional<std::string> storedFile() const {
+        std::ifstream in(directory_.path() / "nelto.dat", std::ios::binary);
+        if (!in) return std::nullopt;
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    ScratchDirectory directory_;
+    FaultingDevice device_;
+    Console console_{device_};
+    Program program_{console_, directory_.path()};
+    std::optional<int> status_;
+};
+
+// A row as the texts that stand at the given columns, without its trailing blanks.
+inline std::string rowOf(std::initializer_list<std::pair<int, std::string_view>> parts) {
+    std::string text(80, ' ');
+    for (const auto& [column, part] : parts) {
+        text.replace(static_cast<std::size_t>(column - 1), part.size(), part);
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+}  // namespace nelto::testing

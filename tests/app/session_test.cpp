@@ -1,0 +1,85 @@
+// A whole session as a new user has it: first start, a measurement, a coil modification, exit,
+// and the next start with the stored values.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/session.h"
+
+namespace {
+
+using nelto::extendedKey;
+using nelto::testing::rowOf;
+using nelto::testing::Session;
+namespace scan = nelto::scan;
+
+const std::string kTitleRow =
+    std::string(24, '\xB0') + " Q & Inductance Measurement " + std::string(28, '\xB0');
+const std::string kKeyBar =
+    "    < F1 > : info                            < F7 > : exit             TOVEK";
+
+TEST(Session, FirstMeasurementAndModificationThenExitAndRestart) {
+    Session session;
+    session.keys().type("f14.2\r").type("c47\r").type("a20\r");
+    session.keys().key("\t");
+    // The first new f meets a zero new C, which the placeholder replaces: the iteration would
+    // run practically forever, and a key stops it.
+    session.keys().type("f7.1\r").duringWork(" ");
+    session.keys().type("c47\r").type("n20\r").type("i10\r").type("l15\r");
+    session.keys().key(extendedKey(scan::kF7));
+    EXPECT_FALSE(session.runUntilIdle());
+    EXPECT_EQ(session.status(), 0);
+
+    // Results that overflowed their fields earlier leave their ends where the shorter later
+    // lines do not reach: after L new ("% 5024.8E+08") and after the toroid line, which wrapped
+    // into row 13; after L and X, whose placeholder-sized lines were five characters longer;
+    // and after Rp, which was 25 characters long with C at its placeholder and 23 with A.
+    const std::string expected[31] = {
+        "",
+        kTitleRow,
+        "",
+        "",
+        rowOf({{6, "  Measured :"}, {48, "To modify the coil :"}}),
+        rowOf({{45, "  ----------------------------"}}),
+        rowOf({{5, "   f =  14.20 MHz"}, {48, "   new f =   7.10 MHz"}}),
+        rowOf({{5, "   C =   47.0 pF"}, {48, "   new C =   47.0 pF"}}),
+        rowOf({{52, "-> L =10691.1 nH08 nH"}}),
+        rowOf({{5, "  Qc =10000.0"}}),
+        rowOf({{5, "   A =   20.0 dB"}, {48, "toroid:"}}),
+        rowOf({{48, "   old N =   20.0"}}),
+        rowOf({{48, "-> new N =   40.0   (  20.0 )03.1"}}),
+        " )",
+        "",
+        rowOf({{5, "   for the inductor:"}, {48, "cyl. coil:"}}),
+        rowOf({{48, "   old N =   20.0"}, {68, "( k = 1.324 )"}}),
+        rowOf({{5, "-> L = 2672.8 nH   nH"}, {48, "      Di =   10.0 mm"}}),
+        rowOf({{5, "-> Q =   86.6"}, {48, "       l =   15.0 mm"}}),
+        rowOf({{48, "-> new N =   66.7   (  46.7 )"}}),
+        rowOf({{5, "-> X =  238.5 ohm  ohm"}, {48, "-> new l =   50.1 mm"}}),
+        rowOf({{5, "-> Rs =   2.75 ohm"}}),
+        rowOf({{5, "-> Rp =  20.65 kohm hm m"}}),
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        std::string(80, '_'),
+        kKeyBar,
+    };
+    for (int r = 1; r <= 30; ++r) EXPECT_EQ(session.row(r), expected[r]) << "row " << r;
+    EXPECT_EQ(session.storedFile(), "14.2,47,20,10000,7.1,47,20,0,10,15\r\n");
+
+    // The next start reads the values back and runs both calculations at once.
+    Session next(*session.storedFile());
+    ASSERT_TRUE(next.runUntilIdle());
+    EXPECT_EQ(next.row(5), rowOf({{5, "  --------------------"}}));
+    EXPECT_EQ(next.row(8), rowOf({{52, "-> L =10691.1 nH"}}));
+    EXPECT_EQ(next.row(12), rowOf({{48, "-> new N =   40.0   (  20.0 )"}}));
+    EXPECT_EQ(next.row(19), rowOf({{48, "-> new N =   66.7   (  46.7 )"}}));
+    EXPECT_EQ(next.row(20), rowOf({{5, "-> X =  238.5 ohm"}, {48, "-> new l =   50.1 mm"}}));
+    EXPECT_EQ(next.program().passCount(), 1);
+}
+
+}  // namespace
