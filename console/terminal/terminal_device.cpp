@@ -1,0 +1,184 @@
+#include "console/terminal/terminal_device.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <system_error>
+
+#include "console/screen/fault.h"
+#include "console/terminal/colour_mode.h"
+
+namespace nelto {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Ask for the keyboard protocol's flags, then for the primary device attributes: every terminal
+// answers the second, so its answer ends the wait whether or not the first was understood.
+constexpr std::string_view kKeyboardQuery = "\x1b[?u\x1b[c";
+constexpr std::string_view kBell = "\x07";
+constexpr std::size_t kReadSize = 4096;
+
+// Milliseconds from now until a time point, rounded up so that a wait never ends early.
+int millisecondsUntil(std::chrono::steady_clock::time_point when,
+                      std::chrono::steady_clock::time_point now) {
+    if (when <= now) return 0;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(when - now).count();
+    return static_cast<int>(std::min<std::int64_t>(wait, 60'000));
+}
+
+}  // namespace
+
+TerminalDevice::TerminalDevice(int inFd, int outFd, FrameStyle style,
+                               std::chrono::milliseconds queryTimeout)
+    : inFd_(inFd), outFd_(outFd), state_(inFd, outFd), encoder_(style) {
+    readSize();
+    if (queryTimeout > 0ms) askKeyboardProtocol(queryTimeout);
+}
+
+void TerminalDevice::askKeyboardProtocol(std::chrono::milliseconds timeout) {
+    if (!state_.write(kKeyboardQuery)) return;
+    const auto until = Clock::now() + timeout;
+    TerminalReplies replies;
+    while (!replies.deviceAttributes && Clock::now() < until) {
+        waitAndRead(until);
+        const TerminalReplies got = decoder_.takeReplies();
+        replies.keyboardFlags |= got.keyboardFlags;
+        replies.deviceAttributes |= got.deviceAttributes;
+    }
+    if (replies.keyboardFlags) {
+        state_.setKeyboardProtocol(true);
+        keyboardProtocol_ = true;
+    }
+}
+
+void TerminalDevice::readSize() {
+    winsize size{};
+    if (::ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        encoder_.resize(size.ws_col, size.ws_row);
+    } else {
+        encoder_.resize(kColumns, kRows);  // a terminal that does not tell: assume it fits
+    }
+}
+
+void TerminalDevice::serviceWakeups() {
+    std::array<char, 64> bytes{};
+    bool resized = false, continued = false;
+    for (;;) {
+        const ssize_t n = ::read(state_.wakeupFd(), bytes.data(), bytes.size());
+        if (n <= 0) break;
+        for (ssize_t i = 0; i < n; ++i) {
+            const auto what = static_cast<terminal::Wakeup>(bytes[static_cast<std::size_t>(i)]);
+            resized |= what == terminal::Wakeup::Resized;
+            continued |= what == terminal::Wakeup::Continued;
+        }
+    }
+    if (continued) state_.resume();  // after a stop: raw mode and the alternate screen again
+    if (!resized && !continued) return;
+    readSize();  // forgets what the terminal shows: the next frame paints everything
+    if (shown_) paint(*shown_);
+}
+
+void TerminalDevice::paint(const TextScreen& screen) {
+    const std::string frame = encoder_.encode(screen);
+    if (frame.empty()) return;
+    state_.write(frame);
+    frameBytes_ += frame.size();
+}
+
+void TerminalDevice::present(const TextScreen& screen) {
+    serviceWakeups();
+    shown_ = screen;
+    paint(screen);
+}
+
+void TerminalDevice::bell() { state_.write(kBell); }
+
+void TerminalDevice::waitAndRead(std::optional<Clock::time_point> until) {
+    auto now = Clock::now();
+    int timeout = -1;
+    if (until) timeout = millisecondsUntil(*until, now);
+    if (const auto deadline = decoder_.deadline()) {
+        const int grace = millisecondsUntil(*deadline, now);
+        timeout = timeout < 0 ? grace : std::min(timeout, grace);
+    }
+    std::array<pollfd, 2> fds{{{inFd_, POLLIN, 0}, {state_.wakeupFd(), POLLIN, 0}}};
+    const int ready = ::poll(fds.data(), fds.size(), timeout);
+    if (ready < 0 && errno != EINTR) throw ProgramEnd{1};
+    now = Clock::now();
+    if (ready > 0 && (fds[1].revents & POLLIN)) serviceWakeups();
+    if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+        std::array<char, kReadSize> bytes{};
+        const ssize_t n = ::read(inFd_, bytes.data(), bytes.size());
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+            throw ProgramEnd{1};  // the terminal has gone: nothing more can be typed or shown
+        }
+        if (n > 0) {
+            decoder_.feed(std::string_view(bytes.data(), static_cast<std::size_t>(n)), now,
+                          decoded_);
+        }
+    }
+    decoder_.expire(now, decoded_);
+}
+
+void TerminalDevice::deliver(std::vector<KeyEvent>& events) {
+    if (!encoder_.fits() || decoded_.empty()) return;
+    for (KeyEvent& event : decoded_) events.push_back(std::move(event));
+    decoded_.clear();
+}
+
+void TerminalDevice::readInput(std::chrono::milliseconds timeout, std::vector<KeyEvent>& events) {
+    std::optional<Clock::time_point> until;
+    if (timeout >= 0ms) until = Clock::now() + timeout;
+    const std::size_t before = events.size();
+    serviceWakeups();
+    deliver(events);
+    while (events.size() == before) {
+        waitAndRead(until);
+        deliver(events);
+        if (until && Clock::now() >= *until) break;
+    }
+}
+
+FrameStyle environmentFrameStyle() {
+    return FrameStyle{chooseColourMode(processColourEnvironment()),
+                      isUtf8Locale(processLocaleEnvironment())};
+}
+
+int runOnTerminal(const std::function<int(Console&)>& program) {
+    if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+        std::fputs("nelto: needs a terminal of at least 80x30 characters\n", stderr);
+        return 1;
+    }
+    int status = 1;
+    std::string failure;
+    try {
+        TerminalDevice device(STDIN_FILENO, STDOUT_FILENO, environmentFrameStyle());
+        Console console(device);
+        try {
+            status = program(console);
+        } catch (const ProgramEnd& end) {
+            status = end.status;
+        } catch (const std::exception& error) {
+            failure = error.what();
+        } catch (...) {
+            failure = "stopped by an unexpected error";
+        }
+    } catch (const ProgramEnd& end) {
+        status = end.status;  // the terminal went away while it was being set up
+    } catch (const std::system_error& error) {
+        failure = error.what();  // the terminal could not be set up; nothing was changed
+    }
+    // The device is gone, so the terminal is restored and the message shows on its own screen.
+    if (!failure.empty()) std::fprintf(stderr, "nelto: %s\n", failure.c_str());
+    return status;
+}
+
+}  // namespace nelto

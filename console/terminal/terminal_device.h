@@ -1,0 +1,82 @@
+#pragma once
+// The text screen on a real terminal, and the program run on it.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "console/screen/console.h"
+#include "console/screen/device.h"
+#include "console/terminal/frame_encoder.h"
+#include "console/terminal/key_decoder.h"
+#include "console/terminal/terminal_state.h"
+
+namespace nelto {
+
+// A Device on the terminal of inFd/outFd. It owns the terminal while it lives (raw mode, the
+// alternate screen, signals; see TerminalState) and restores it when destroyed. Frames are one
+// write each with only the changed cells; a resize or a continue after a stop repaints in full.
+// Waiting blocks in poll on the terminal and a self-pipe: an idle program uses no CPU. While the
+// terminal is smaller than the screen it shows a notice, and keys typed then wait until the
+// screen is back. One per process.
+class TerminalDevice : public Device {
+  public:
+    // Takes over the terminal. Asks whether it speaks the kitty keyboard protocol (waiting at
+    // most queryTimeout for the answer) and turns it on where it does. Throws std::system_error
+    // when the terminal cannot be set up.
+    TerminalDevice(int inFd, int outFd, FrameStyle style,
+                   std::chrono::milliseconds queryTimeout = std::chrono::milliseconds{200});
+    TerminalDevice(const TerminalDevice&) = delete;
+    TerminalDevice& operator=(const TerminalDevice&) = delete;
+    ~TerminalDevice() override = default;
+
+    void present(const TextScreen& screen) override;
+    // Throws ProgramEnd{1} when the terminal has gone (hung up, closed).
+    void readInput(std::chrono::milliseconds timeout, std::vector<KeyEvent>& events) override;
+    void bell() override;
+
+    // True when the terminal answered that it speaks the kitty keyboard protocol.
+    bool keyboardProtocol() const { return keyboardProtocol_; }
+    // Bytes written to the terminal by frames so far (for measuring).
+    std::uint64_t frameBytes() const { return frameBytes_; }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+
+    void askKeyboardProtocol(std::chrono::milliseconds timeout);
+    // Acts on what the signal handlers reported: a resize or a continue after a stop.
+    void serviceWakeups();
+    // Reads the terminal's size into the encoder (which then paints in full next time).
+    void readSize();
+    void paint(const TextScreen& screen);
+    // Waits until the terminal or the self-pipe has something, or the wait is over; reads the
+    // terminal into the decoder.
+    void waitAndRead(std::optional<Clock::time_point> until);
+    // Moves the decoded keys to events, unless the screen does not fit the terminal.
+    void deliver(std::vector<KeyEvent>& events);
+
+    int inFd_;
+    int outFd_;
+    terminal::TerminalState state_;
+    FrameEncoder encoder_;
+    KeyDecoder decoder_;
+    std::optional<TextScreen> shown_;  // the screen as last presented, for repaints
+    std::vector<KeyEvent> decoded_;    // keys decoded and not yet delivered
+    bool keyboardProtocol_ = false;
+    std::uint64_t frameBytes_ = 0;
+};
+
+// The frame style this process's environment asks for: the colour mode from COLORTERM, TERM,
+// TMUX and NO_COLOR, UTF-8 glyphs when the locale's character set is UTF-8.
+FrameStyle environmentFrameStyle();
+
+// Runs the program on the terminal of standard input and output and returns its exit status,
+// restoring the terminal on every way out: return, endProgram (ProgramEnd), an exception (its
+// message goes to standard error after the restore, status 1) and the signals TerminalState
+// handles. When standard input or output is not a terminal it prints one line to standard error
+// and returns 1 without touching anything.
+int runOnTerminal(const std::function<int(Console&)>& program);
+
+}  // namespace nelto

@@ -1,0 +1,84 @@
+#pragma once
+// The one terminal the process owns: raw mode, the modes set on it, and their undoing on every
+// way out, signals included. Only this file and terminal_device.cpp touch the terminal.
+
+#include <csignal>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace nelto::terminal {
+
+// The modes set while Nelto runs, and the exact bytes that set and undo them.
+struct Modes {
+    bool keyboardProtocol = false;  // kitty keyboard flags pushed on the alternate screen
+};
+
+// The bytes that enter the full-screen state: alternate screen, cursor hidden, autowrap off,
+// bracketed paste on, and the keyboard flags when asked.
+std::string enterSequence(const Modes& modes);
+// The bytes that undo them, in this order: end synchronized output, pop the keyboard flags
+// (still on the alternate screen), reset colours, show the cursor, bracketed paste off,
+// autowrap on, leave the alternate screen.
+std::string restoreSequence(const Modes& modes);
+
+// What the signal handlers report to the program through the self-pipe.
+enum class Wakeup : char {
+    Resized = 'w',    // SIGWINCH: read the size again and repaint
+    Continued = 'c',  // SIGCONT: re-enter the full-screen state if it was left, repaint
+};
+
+// Owns the terminal from construction to destruction. One per process.
+//
+// Construction saves the termios of the terminal, switches it to raw mode, installs the signal
+// handlers and writes the enter sequence. Destruction (or restore) writes the restore sequence
+// and puts the saved termios back. Signals:
+// - SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crashes SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT:
+//   the handler writes the precomposed restore bytes, puts the saved termios back, reinstates
+//   the disposition found at start and raises the signal again, so the process ends the way
+//   it would have without Nelto.
+// - SIGTSTP: restore, then stop; SIGCONT: the program is woken (Wakeup::Continued) and
+//   resume() re-enters raw mode and the alternate screen.
+// - SIGWINCH: the program is woken (Wakeup::Resized).
+// The handlers only use async-signal-safe calls (write, tcsetattr, sigaction, raise).
+class TerminalState {
+  public:
+    // Takes over the terminal: raw mode on inFd, the bytes go to outFd. Throws
+    // std::system_error when the terminal's settings cannot be read or changed.
+    TerminalState(int inFd, int outFd);
+    TerminalState(const TerminalState&) = delete;
+    TerminalState& operator=(const TerminalState&) = delete;
+    ~TerminalState();
+
+    // Turns the keyboard protocol on or off from now (pushes or pops its flags).
+    void setKeyboardProtocol(bool on);
+    // Writes bytes to the terminal in one write where it can, with the terminal signals held
+    // back so that no restore lands in the middle of an escape sequence. Writes nothing while a
+    // stop has left the full-screen state. False when the terminal is gone.
+    bool write(std::string_view bytes);
+    // The read end of the self-pipe the handlers write their Wakeup bytes to.
+    int wakeupFd() const;
+    // After a stop: re-enters raw mode and the full-screen state; true when it did (the screen
+    // must then be painted in full). Nothing when no stop left it.
+    bool resume();
+    // Undoes everything now; later calls do nothing.
+    void restore();
+
+  private:
+    bool keyboardProtocol_ = false;
+    bool restored_ = false;
+};
+
+// Blocks the terminal signals while it lives, so that a handler never runs in between.
+class SignalHold {
+  public:
+    SignalHold();
+    SignalHold(const SignalHold&) = delete;
+    SignalHold& operator=(const SignalHold&) = delete;
+    ~SignalHold();
+
+  private:
+    sigset_t previous_;
+};
+
+}  // namespace nelto::terminal
