@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <limits>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "tests/console/format/exact_decimal.h"
 #include "tests/console/format/sweep_values.h"
@@ -74,10 +75,52 @@ TEST(NumberTextTest, ChoosesTheExponentFormAtTheEdgesOfThePlainForm) {
     }
 }
 
+bool allDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Digits that start with 1-9 (or none, when allowed).
+bool isWholePart(std::string_view text, bool mayBeEmpty) {
+    if (text.empty()) return mayBeEmpty;
+    return text.front() != '0' && allDigits(text);
+}
+
+// Digits that end with 1-9.
+bool isFractionPart(std::string_view text) {
+    return !text.empty() && text.back() != '0' && allDigits(text);
+}
+
 // The shape every number text has: an optional "-", then either a plain number without a "0"
 // before the point and without trailing zeros after it, or d1 [. digits] E sign two digits.
-const std::regex kTextShape(
-    R"(-?(([1-9][0-9]*|[1-9][0-9]*\.[0-9]*[1-9]|\.[0-9]*[1-9])|[1-9](\.[0-9]*[1-9])?E[-+][0-9]{2}))");
+bool hasNumberTextShape(std::string_view text) {
+    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+    const auto e = text.find('E');
+    std::string_view mantissa = text.substr(0, e);
+    if (e != std::string_view::npos) {
+        const std::string_view exponent = text.substr(e + 1);
+        if (exponent.size() != 3 || (exponent[0] != '+' && exponent[0] != '-') ||
+            !allDigits(exponent.substr(1))) {
+            return false;
+        }
+        if (mantissa.size() != 1 && (mantissa.size() < 3 || mantissa[1] != '.')) return false;
+        return isWholePart(mantissa.substr(0, 1), false) &&
+               (mantissa.size() == 1 || isFractionPart(mantissa.substr(2)));
+    }
+    const auto point = mantissa.find('.');
+    if (point == std::string_view::npos) return isWholePart(mantissa, false);
+    return isWholePart(mantissa.substr(0, point), true) &&
+           isFractionPart(mantissa.substr(point + 1));
+}
+
+TEST(NumberTextTest, ShapeCheckTellsWellFormedTextsFromOthers) {
+    for (std::string_view good : {"1", "-10", ".5", "-.05", "12.25", "1E+07", "-1.5E-07"}) {
+        EXPECT_TRUE(hasNumberTextShape(good)) << good;
+    }
+    for (std::string_view bad : {"", "-", "0.5", "01", "1.", "1.50", ".", "1E7", "1.E+07",
+                                 "10E+07", "1.0E+07", "1E+7", "1e+07", "1E+07x", "- 1"}) {
+        EXPECT_FALSE(hasNumberTextShape(bad)) << bad;
+    }
+}
 
 // The digits written before any exponent, leading zeros after the point not counted.
 int writtenDigits(const std::string& text) {
@@ -91,7 +134,7 @@ int writtenDigits(const std::string& text) {
 TEST(NumberTextTest, ReadsBackAsTheValueRoundedToSevenDigitsOverTheSweep) {
     for (const float x : testing::sweepValues(60000)) {
         const std::string text = numberText(x);
-        ASSERT_TRUE(std::regex_match(text, kTextShape) || text == "0") << x << " " << text;
+        ASSERT_TRUE(hasNumberTextShape(text) || text == "0") << x << " " << text;
         ASSERT_LE(writtenDigits(text), 7) << x << " " << text;
         // The 16-digit form, then seven digits: the value the text must stand for.
         const testing::Decimal expected =
