@@ -132,14 +132,16 @@ void LineReader::writeRest() {
     if (first < line_.text.size()) writeTracked(std::string_view(line_.text).substr(first));
 }
 
-// Puts the screen cursor on the line cursor. Where that is the cell after a full row (a wrap
-// pending, or the row below the viewport), the character under the cursor is written first so
-// that the row exists, scrolling when needed, and the cursor steps back onto it.
+// Puts the screen cursor on the line cursor. Where that is column 1 of a row after the first
+// (the cell after a full row: a wrap pending), the character under the cursor, a blank at the
+// end of the line, is written first, so that the row exists, scrolling when it lies below the
+// viewport, and the cursor steps back onto it.
 void LineReader::placeAtCursor() {
     const TextScreen& screen = console_.screen();
     const long target = anchor_ + static_cast<long>(line_.cursor);
-    const bool wrapPendingHere = screen.cursorColumn() > kColumns && screenPosition() == target;
-    if (rowOf(target) > screen.viewportBottom() || (wrapPendingHere && false)) {
+    const bool afterFullRow = line_.cursor > 0 && columnOf(target) == 1;
+    if (rowOf(target) > screen.viewportBottom() ||
+        (afterFullRow && rowOf(target) >= screen.viewportTop())) {
         placeAt(target);
         const char under = line_.cursor < line_.text.size() ? line_.text[line_.cursor] : ' ';
         writeTracked(std::string_view(&under, 1));

@@ -146,11 +146,15 @@ TEST_F(LineReaderTest, ShorterLineIsBlankedWhereItNoLongerReaches) {
 }
 
 TEST_F(LineReaderTest, LineWrapsAfterColumn80AndAPendingWrapMovesTheCursorDown) {
+    console.moveCursor(13, 1);
+    console.writeText("zz");
     const std::string first(61, 'a');  // columns 20 to 80
     const std::string line = read(typed(first) + kEnter);
     EXPECT_EQ(line, first);
     // The cursor went on to row 13, column 1, where a blank was written; Enter leaves it there.
     expectCursor(13, 1);
+    EXPECT_EQ(row(13).substr(0, 2), " z");
+    EXPECT_EQ(console.screen().cell(13, 1).colour, 4);
     EXPECT_EQ(read(typed(first + "bc") + kEnter), first + "bc");
     EXPECT_EQ(rowFrom(12, 20), first);
     EXPECT_EQ(rowFrom(13, 1), "bc");
