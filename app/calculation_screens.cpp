@@ -83,6 +83,11 @@ ModificationOutcome runModificationCalculation(Console& console, CoilInputs& inp
     showResult(console, kLNewLine, results.lNew);
     showResult(console, kToroidLine, results.toroidN, results.toroidIncrement);
     showResult(console, kKLine, results.k);
+    // No iteration can follow a fault: the cylinder results of this calculation have no value,
+    // and those of an earlier one must not stand beside it as if they were its own.
+    if (calculation.outcome == ModificationOutcome::Faulted) {
+        showCylinderLines(console, results.cylinder);
+    }
     return calculation.outcome;
 }
 

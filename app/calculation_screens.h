@@ -15,7 +15,8 @@ bool runMeasurementCalculation(Console& console, CoilInputs& inputs, Measurement
 
 // Modification: unless a placeholder in C, f, new C or new f skips it (and then nothing on the
 // screen or in inputs changes), blanks rows 14 and 22, puts the placeholders into inputs,
-// redraws old N and Di and writes L new, the toroid line and k.
+// redraws old N and Di and writes L new, the toroid line and k; when one of them could not be
+// computed, the cylinder lines show marked too, as no iteration follows.
 ModificationOutcome runModificationCalculation(Console& console, CoilInputs& inputs,
                                                const MeasurementResults& measurement,
                                                ModificationResults& results);

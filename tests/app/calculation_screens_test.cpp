@@ -11,9 +11,8 @@ namespace {
 
 using nelto::testing::rowOf;
 using nelto::testing::Session;
-
-const std::string kMeasurementUnderline = rowOf({{5, "  --------------------"}});
-const std::string kModificationUnderline = rowOf({{45, "  ----------------------------"}});
+using nelto::testing::kMeasurementUnderline;
+using nelto::testing::kModificationUnderline;
 
 // The five measurement result lines of rows 17 to 22 (row 19 holds none of them), each as its
 // template writes it, trailing blanks included. A result line does not blank its row first, so
@@ -240,6 +239,9 @@ TEST(CalculationFaults, MeasurementFaultAtStartUpSkipsTheModificationAndKeepsThe
     EXPECT_EQ(corrected.program().passCount(), 1);
 }
 
+const std::string kMarkedCylinderN = "-> new N =-------   ( ----- )";
+const std::string kMarkedCylinderL = "-> new l =------- mm";
+
 TEST(CalculationFaults, ToroidFaultMarksItsLineAndStaysInTheModificationHalf) {
     // A negative new C gives a negative quotient under the toroid's square root.
     Session session(kMeasured);
@@ -248,8 +250,9 @@ TEST(CalculationFaults, ToroidFaultMarksItsLineAndStaysInTheModificationHalf) {
     EXPECT_EQ(session.row(8), rowOf({{52, "-> L =-2672.8 nH"}}));
     EXPECT_EQ(session.row(12), rowOf({{48, "-> new N =-------   ( ----- )"}}));
     EXPECT_EQ(session.row(16), rowOf({{48, "   old N =   20.0"}, {68, "( k = 1.324 )"}}));
-    EXPECT_EQ(session.row(19), rowOf({{48, "-> new N =   20.0   (   0.0 )"}}))
-        << "no iteration: the earlier cylinder results stay";
+    // No iteration: the cylinder lines have no values either, and the start-up's are gone.
+    EXPECT_EQ(session.row(19), rowOf({{48, kMarkedCylinderN}}));
+    EXPECT_EQ(session.text(20, 48, 80), kMarkedCylinderL);
     EXPECT_EQ(session.row(22), rowOf({{5, "-> Rp =  20.65 kohm"}})) << "no iteration notice";
     EXPECT_EQ(session.row(5), kModificationUnderline);
     EXPECT_EQ(session.program().passCount(), 1);
@@ -268,6 +271,7 @@ TEST(CalculationFaults, ScaleFaultMarksKAndStartsNoIteration) {
     ASSERT_TRUE(session.runUntilIdle());
     EXPECT_EQ(session.row(12), rowOf({{48, "-> new N =    0.0   (   0.0 )"}}));
     EXPECT_EQ(session.row(16), rowOf({{48, "   old N =    0.0"}, {68, "( k =------ )"}}));
+    EXPECT_EQ(session.row(19), rowOf({{48, kMarkedCylinderN}}));
     EXPECT_EQ(session.row(5), kModificationUnderline);
     EXPECT_EQ(session.program().passCount(), 1);
 
@@ -275,12 +279,45 @@ TEST(CalculationFaults, ScaleFaultMarksKAndStartsNoIteration) {
     corrected.keys().key("\t").type("n1E-20\rn20\r");
     ASSERT_TRUE(corrected.runUntilIdle());
     EXPECT_EQ(corrected.row(16), rowOf({{48, "   old N =   20.0"}, {68, "( k = 1.324 )"}}));
+    EXPECT_EQ(corrected.row(19), rowOf({{48, "-> new N =   20.0   (   0.0 )"}}));
+}
+
+TEST(CalculationFaults, IterationFaultMarksTheCylinderLinesAndKeepsTheOthers) {
+    // A flat spiral (l = 0) aimed at new f 100, new C 470 overshoots until the formula leaves
+    // the float range.
+    Session session("14.2,47,20,0,100,470,20,0,10,0\r\n");
+    ASSERT_TRUE(session.runUntilIdle());
+    EXPECT_EQ(session.row(8), rowOf({{52, "-> L =    5.4 nH"}}));
+    EXPECT_EQ(session.row(12), rowOf({{48, "-> new N =    0.9   ( -19.1 )"}}));
+    EXPECT_EQ(session.row(19), rowOf({{48, kMarkedCylinderN}}));
+    EXPECT_EQ(session.text(20, 48, 80), kMarkedCylinderL);
+    EXPECT_EQ(session.text(22, 46, 80), "") << "the notice is taken away";
+    EXPECT_EQ(session.row(5), kMeasurementUnderline) << "at start-up";
+    EXPECT_EQ(session.program().passCount(), 0);
+
+    // From the modification half the fault returns there.
+    Session again("14.2,47,20,0,100,470,20,0,10,0\r\n");
+    again.keys().key("\t").key("\r");
+    ASSERT_TRUE(again.runUntilIdle());
+    EXPECT_EQ(again.row(5), kModificationUnderline);
+    EXPECT_EQ(again.row(19), rowOf({{48, kMarkedCylinderN}}));
+    EXPECT_EQ(again.program().passCount(), 0);
+
+    // A usable target clears the marks. The first one completed raises the counter and, as at
+    // start-up, hands over to the measurement half.
+    Session corrected("14.2,47,20,0,100,470,20,0,10,0\r\n");
+    corrected.keys().key("\t").type("f7.1\r").key("\t").type("c47\r");
+    ASSERT_TRUE(corrected.runUntilIdle());
+    EXPECT_EQ(corrected.row(19), rowOf({{48, "-> new N =   39.9   (  19.9 )"}}));
+    EXPECT_EQ(corrected.text(20, 48, 80), "-> new l =    0.0 mm");
+    EXPECT_EQ(corrected.program().passCount(), 1);
 }
 
 TEST(CalculationFaults, ModificationFaultAtStartUpGoesToTheMeasurementHalf) {
     Session session("14.2,47,20,0,14.2,-47,20,0,10,15\r\n");
     ASSERT_TRUE(session.runUntilIdle());
     EXPECT_EQ(session.row(12), rowOf({{48, "-> new N =-------   ( ----- )"}}));
+    EXPECT_EQ(session.row(19), rowOf({{48, kMarkedCylinderN}}));
     EXPECT_EQ(session.row(5), kMeasurementUnderline);
     EXPECT_EQ(session.program().passCount(), 0);
 }

@@ -12,15 +12,12 @@ using nelto::extendedKey;
 using nelto::Rgb;
 using nelto::testing::rowOf;
 using nelto::testing::Session;
+using nelto::testing::kKeyBarRow;
+using nelto::testing::kMeasurementUnderline;
+using nelto::testing::kModificationUnderline;
+using nelto::testing::kRuleRow;
+using nelto::testing::kTitleRow;
 namespace scan = nelto::scan;
-
-const std::string kBand(24, '\xB0');
-const std::string kTitleRow = kBand + " Q & Inductance Measurement " + std::string(28, '\xB0');
-const std::string kRule(80, '_');
-const std::string kKeyBar =
-    "    < F1 > : info                            < F7 > : exit             TOVEK";
-const std::string kMeasurementUnderline = rowOf({{5, "  --------------------"}});
-const std::string kModificationUnderline = rowOf({{45, "  ----------------------------"}});
 
 TEST(MainScreen, FirstStartWithoutSettingsShowsEveryRowOfTheScreenMap) {
     Session session;
@@ -56,8 +53,8 @@ TEST(MainScreen, FirstStartWithoutSettingsShowsEveryRowOfTheScreenMap) {
         "",
         "",
         "",
-        kRule,
-        kKeyBar,
+        kRuleRow,
+        kKeyBarRow,
     };
     for (int r = 1; r <= 30; ++r) EXPECT_EQ(session.row(r), expected[r]) << "row " << r;
 

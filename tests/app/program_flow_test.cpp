@@ -16,19 +16,13 @@ using nelto::extendedKey;
 using nelto::KeyPress;
 using nelto::testing::rowOf;
 using nelto::testing::Session;
+using nelto::testing::kDiverging;
+using nelto::testing::kMeasurementUnderline;
+using nelto::testing::kModificationUnderline;
+using nelto::testing::kPlaceholder;
+using nelto::testing::kUsable;
+using nelto::testing::kZeroNewF;
 namespace scan = nelto::scan;
-
-// f 14.2, C 47, A 20, Qc 0; new f and new C as measured; old N 20, Di 10, l 15.
-constexpr const char* kUsable = "14.2,47,20,0,14.2,47,20,0,10,15\r\n";
-// The same with the placeholder in new f, as a former run stores it.
-constexpr const char* kPlaceholder = "14.2,47,20,0,.000001,47,20,0,10,15\r\n";
-// A zero new f: the modification at start-up runs with the placeholder, practically forever.
-constexpr const char* kZeroNewF = "14.2,47,20,0,0,47,20,0,10,15\r\n";
-// new f 100, new C 470: the iteration diverges in its second pass.
-constexpr const char* kDiverging = "14.2,47,20,0,100,470,20,0,10,15\r\n";
-
-const std::string kMeasurementUnderline = rowOf({{5, "  --------------------"}});
-const std::string kModificationUnderline = rowOf({{45, "  ----------------------------"}});
 
 // The rows of the whole screen.
 std::vector<std::string> rows(const Session& session) {

@@ -150,4 +150,24 @@ inline std::string rowOf(std::initializer_list<std::pair<int, std::string_view>>
     return text;
 }
 
+// Rows of the main screen that many tests look at.
+inline const std::string kTitleRow =
+    std::string(24, '\xB0') + " Q & Inductance Measurement " + std::string(28, '\xB0');
+inline const std::string kRuleRow(80, '_');
+inline const std::string kKeyBarRow =
+    "    < F1 > : info                            < F7 > : exit             TOVEK";
+inline const std::string kMeasurementUnderline = rowOf({{5, "  --------------------"}});
+inline const std::string kModificationUnderline = rowOf({{45, "  ----------------------------"}});
+
+// Settings files for the start-up. Each measures f 14.2, C 47, A 20, Qc 0 (10000), so L is
+// 2672.8 nH, with old N 20, Di 10 and l 15 (k 1.324).
+// new f and new C as measured: the modification converges in one pass.
+inline constexpr const char* kUsable = "14.2,47,20,0,14.2,47,20,0,10,15\r\n";
+// The placeholder in new f, as a former run stores it: the modification is skipped.
+inline constexpr const char* kPlaceholder = "14.2,47,20,0,.000001,47,20,0,10,15\r\n";
+// A zero new f: the modification at start-up runs with the placeholder, practically forever.
+inline constexpr const char* kZeroNewF = "14.2,47,20,0,0,47,20,0,10,15\r\n";
+// new f 100, new C 470: the iteration diverges in its second pass.
+inline constexpr const char* kDiverging = "14.2,47,20,0,100,470,20,0,10,15\r\n";
+
 }  // namespace nelto::testing

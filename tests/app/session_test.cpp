@@ -12,12 +12,10 @@ namespace {
 using nelto::extendedKey;
 using nelto::testing::rowOf;
 using nelto::testing::Session;
+using nelto::testing::kKeyBarRow;
+using nelto::testing::kRuleRow;
+using nelto::testing::kTitleRow;
 namespace scan = nelto::scan;
-
-const std::string kTitleRow =
-    std::string(24, '\xB0') + " Q & Inductance Measurement " + std::string(28, '\xB0');
-const std::string kKeyBar =
-    "    < F1 > : info                            < F7 > : exit             TOVEK";
 
 TEST(Session, FirstMeasurementAndModificationThenExitAndRestart) {
     Session session;
@@ -65,8 +63,8 @@ TEST(Session, FirstMeasurementAndModificationThenExitAndRestart) {
         "",
         "",
         "",
-        std::string(80, '_'),
-        kKeyBar,
+        kRuleRow,
+        kKeyBarRow,
     };
     for (int r = 1; r <= 30; ++r) EXPECT_EQ(session.row(r), expected[r]) << "row " << r;
     EXPECT_EQ(session.storedFile(), "14.2,47,20,10000,7.1,47,20,0,10,15\r\n");
