@@ -1,0 +1,297 @@
+#include "console/terminal/frame_encoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/screen/cp437.h"
+#include "tests/console/terminal/terminal_emulator.h"
+
+namespace nelto {
+namespace {
+
+using testing::EmulatedCell;
+using testing::SgrColour;
+using testing::TerminalEmulator;
+using Form = SgrColour::Form;
+
+constexpr std::string_view kSyncBegin = "\x1b[?2026h";
+constexpr std::string_view kSyncEnd = "\x1b[?2026l";
+
+// The main screen's palette entries: dark blue background, light grey text, yellow.
+constexpr std::int64_t kDarkBlue = 40 * 65536;  // levels 0, 0, 40: 8-bit 0, 0, 162
+
+// A set-up screen with a little of everything: text in three colours, the shade and the
+// section sign, and a control code written as text.
+TextScreen sampleScreen() {
+    TextScreen screen;
+    screen.setUpScreen();
+    screen.setPaletteEntry(0, kDarkBlue);
+    screen.setColour(14);
+    screen.moveCursor(1, 1);
+    screen.writeText(std::string(80, static_cast<char>(176)));
+    screen.setColour(3);
+    screen.moveCursor(1, 25);
+    screen.writeText(" Q & Inductance Measurement ");
+    screen.setColour(7);
+    screen.moveCursor(6, 5);
+    screen.writeText("   f =  10.50 MHz");
+    screen.moveCursor(30, 1);
+    screen.writeText("\x15 : Screen saver \x03");
+    return screen;
+}
+
+char32_t expectedGlyph(std::uint8_t code, bool utf8) {
+    if (code == 0 || code == ' ' || code == 255) return U' ';
+    return utf8 ? cp437ToUnicode(code) : static_cast<char32_t>(cp437ToAscii(code));
+}
+
+// Every cell of the terminal shows the screen's glyph (the screen centred in a larger
+// terminal), and every cell shows the background of palette entry 0.
+void expectShows(const TerminalEmulator& terminal, const TextScreen& screen, bool utf8,
+                 int left = 0, int top = 0) {
+    ASSERT_TRUE(terminal.errors().empty()) << terminal.errors().front();
+    const SgrColour background = terminal.cell(top + 1, left + 1).background;
+    for (int row = 1; row <= kRows; ++row) {
+        for (int column = 1; column <= kColumns; ++column) {
+            const EmulatedCell& cell = terminal.cell(row + top, column + left);
+            ASSERT_EQ(cell.glyph, expectedGlyph(screen.cell(row, column).code, utf8))
+                << "row " << row << " column " << column;
+            ASSERT_EQ(cell.background, background) << "row " << row << " column " << column;
+        }
+    }
+}
+
+TEST(FrameEncoder, FirstFramePaintsEveryCellInOneSynchronizedFrame) {
+    for (const bool utf8 : {true, false}) {
+        FrameEncoder encoder({ColourMode::TrueColour, utf8});
+        TerminalEmulator terminal(80, 30);
+        const TextScreen screen = sampleScreen();
+        const std::string frame = encoder.encode(screen);
+        ASSERT_TRUE(frame.starts_with(kSyncBegin));
+        ASSERT_TRUE(frame.ends_with(kSyncEnd));
+        terminal.feed(frame);
+        EXPECT_EQ(terminal.syncBegins(), 1);
+        EXPECT_EQ(terminal.syncEnds(), 1);
+        EXPECT_EQ(terminal.touched().size(), 2400u);
+        expectShows(terminal, screen, utf8);
+        EXPECT_EQ(terminal.cell(1, 1).glyph, utf8 ? U'░' : U'.');
+        EXPECT_EQ(terminal.cell(30, 1).glyph, utf8 ? U'§' : U'S');
+        EXPECT_EQ(terminal.cell(30, 18).glyph, utf8 ? U'♥' : U'v');
+        if (!utf8) {
+            for (char byte : frame) EXPECT_LT(static_cast<unsigned char>(byte), 0x80);
+        }
+    }
+}
+
+TEST(FrameEncoder, SendsNothingWhenNothingChanged) {
+    FrameEncoder encoder({ColourMode::TrueColour, true});
+    TextScreen screen = sampleScreen();
+    encoder.encode(screen);
+    EXPECT_EQ(encoder.encode(screen), "");
+    // A change that is undone before the next frame shows nothing either.
+    screen.moveCursor(6, 5);
+    screen.writeText("X");
+    screen.moveCursor(6, 5);
+    screen.writeText(" ");
+    EXPECT_EQ(encoder.encode(screen), "");
+}
+
+TEST(FrameEncoder, OneChangedCellCostsOneMotionAtMostOneColourAndOneGlyph) {
+    struct Case {
+        int row, column, colour;
+    };
+    const Case cases[] = {{12, 40, 7}, {12, 40, 4}, {30, 80, 14}, {1, 1, 3}, {17, 9, 15}};
+    for (const auto& c : cases) {
+        FrameEncoder encoder({ColourMode::TrueColour, true});
+        TerminalEmulator terminal(80, 30);
+        TextScreen screen = sampleScreen();
+        terminal.feed(encoder.encode(screen));
+        screen.setColour(c.colour);
+        screen.moveCursor(c.row, c.column);
+        screen.writeText("Z");
+        terminal.resetCounts();
+        const std::string frame = encoder.encode(screen);
+        terminal.feed(frame);
+        EXPECT_EQ(terminal.touched().size(), 1u) << c.row << "," << c.column;
+        EXPECT_EQ(terminal.motionCount(), 1) << c.row << "," << c.column;
+        EXPECT_LE(terminal.sgrCount(), 1) << c.row << "," << c.column;
+        EXPECT_EQ(terminal.glyphCount(), 1) << c.row << "," << c.column;
+        EXPECT_LE(frame.size(), kSyncBegin.size() + kSyncEnd.size() + 8 + 20 + 1);
+        expectShows(terminal, screen, true);
+    }
+}
+
+TEST(FrameEncoder, SendsOnlyTheChangedCellsOfARow) {
+    FrameEncoder encoder({ColourMode::Basic16, true});
+    TerminalEmulator terminal(80, 30);
+    TextScreen screen = sampleScreen();
+    terminal.feed(encoder.encode(screen));
+    screen.moveCursor(6, 5);
+    screen.writeText("   f =  12.75 MHz");  // three digits differ from "10.50"
+    terminal.feed(encoder.encode(screen));
+    // Columns 14, 16 and 17 differ; the one unchanged cell between may be rewritten.
+    EXPECT_GE(terminal.touched().size(), 3u);
+    EXPECT_LE(terminal.touched().size(), 4u);
+    for (const auto& [row, column] : terminal.touched()) {
+        EXPECT_EQ(row, 6);
+        EXPECT_GE(column, 14);
+        EXPECT_LE(column, 17);
+    }
+    expectShows(terminal, screen, true);
+}
+
+TEST(FrameEncoder, PaletteChangeRecoloursExactlyTheCellsOfThatEntry) {
+    FrameEncoder encoder({ColourMode::TrueColour, true});
+    TerminalEmulator terminal(80, 30);
+    TextScreen screen = sampleScreen();
+    terminal.feed(encoder.encode(screen));
+    const std::uint32_t yellowBefore = terminal.cell(1, 1).foreground.value;
+
+    screen.setPaletteEntry(14, 63 + 256 * 63);  // the band's colour becomes bright yellow
+    terminal.feed(encoder.encode(screen));
+    std::size_t band = 0;
+    for (int column = 1; column <= 80; ++column) {
+        if (screen.cell(1, column).colour == 14) ++band;
+    }
+    EXPECT_EQ(terminal.touched().size(), band);
+    EXPECT_NE(terminal.cell(1, 1).foreground.value, yellowBefore);
+    EXPECT_EQ(terminal.cell(1, 1).foreground, (SgrColour{Form::Rgb, 0xffff00}));
+
+    screen.setPaletteEntry(0, 0);  // entry 0 is every cell's background: all of them change
+    terminal.feed(encoder.encode(screen));
+    EXPECT_EQ(terminal.touched().size(), 2400u);
+    EXPECT_EQ(terminal.cell(15, 40).background, (SgrColour{Form::Rgb, 0x000000}));
+    EXPECT_EQ(terminal.cell(1, 1).background, (SgrColour{Form::Rgb, 0x000000}));
+}
+
+TEST(FrameEncoder, ColoursGoOutInTheChosenModeWithTheirNearestValues) {
+    struct Case {
+        ColourMode mode;
+        SgrColour white, darkBlue, lightGrey;
+    };
+    const Case cases[] = {
+        {ColourMode::TrueColour, {Form::Rgb, 0xffffff}, {Form::Rgb, 0x0000a2},
+         {Form::Rgb, 0xaaaaaa}},
+        {ColourMode::Palette256, {Form::Xterm256, 231}, {Form::Xterm256, 19},
+         {Form::Xterm256, 248}},
+        {ColourMode::Basic16, {Form::Ansi16, 15}, {Form::Ansi16, 4}, {Form::Ansi16, 7}},
+    };
+    for (const auto& c : cases) {
+        FrameEncoder encoder({c.mode, true});
+        TerminalEmulator terminal(80, 30);
+        TextScreen screen = sampleScreen();
+        screen.setColour(15);
+        screen.moveCursor(10, 1);
+        screen.writeText("W");
+        terminal.feed(encoder.encode(screen));
+        ASSERT_TRUE(terminal.errors().empty()) << terminal.errors().front();
+        EXPECT_EQ(terminal.cell(10, 1).foreground, c.white);
+        EXPECT_EQ(terminal.cell(10, 1).background, c.darkBlue);
+        EXPECT_EQ(terminal.cell(6, 8).foreground, c.lightGrey);  // the "f" in colour 7
+    }
+}
+
+TEST(FrameEncoder, WithoutColoursSendsNoColourAndShowsTheBlockMarkReversed) {
+    FrameEncoder encoder({ColourMode::None, true});
+    TerminalEmulator terminal(80, 30);
+    TextScreen screen = sampleScreen();
+    screen.moveCursor(12, 10);
+    screen.setCursorMark(CursorMark::Block);
+    terminal.feed(encoder.encode(screen));
+    ASSERT_TRUE(terminal.errors().empty()) << terminal.errors().front();
+    EXPECT_EQ(terminal.cell(6, 8).foreground, SgrColour{});
+    EXPECT_EQ(terminal.cell(6, 8).background, SgrColour{});
+    EXPECT_TRUE(terminal.cell(12, 10).reverse);
+    EXPECT_FALSE(terminal.cell(12, 11).reverse);
+}
+
+TEST(FrameEncoder, NeverSendsAControlByteAsText) {
+    for (const auto mode : {ColourMode::TrueColour, ColourMode::Basic16}) {
+        for (const bool utf8 : {true, false}) {
+            FrameEncoder encoder({mode, utf8});
+            TerminalEmulator terminal(80, 30);
+            TextScreen screen;
+            screen.setUpScreen();
+            screen.setTextViewport(1, 30);
+            for (int code = 0; code < 256; ++code) {
+                screen.writeText(std::string(1, static_cast<char>(code)));
+            }
+            const std::string frame = encoder.encode(screen);
+            terminal.feed(frame);  // the emulator rejects any control byte outside a sequence
+            EXPECT_TRUE(terminal.errors().empty()) << terminal.errors().front();
+            expectShows(terminal, screen, utf8);
+            if (utf8) {
+                EXPECT_EQ(terminal.cell(1, 22).glyph, U'§');
+            }
+        }
+    }
+}
+
+TEST(FrameEncoder, LargerTerminalCentresTheScreenOnTheBackground) {
+    FrameEncoder encoder({ColourMode::TrueColour, true}, 100, 40);
+    TerminalEmulator terminal(100, 40);
+    const TextScreen screen = sampleScreen();
+    terminal.feed(encoder.encode(screen));
+    EXPECT_EQ(terminal.touched().size(), 4000u);  // the margin is painted too
+    expectShows(terminal, screen, true, 10, 5);
+    const SgrColour darkBlue{Form::Rgb, 0x0000a2};
+    for (const auto& [row, column] : {std::pair{1, 1}, {40, 100}, {6, 10}, {36, 91}}) {
+        EXPECT_EQ(terminal.cell(row, column).glyph, U' ');
+        EXPECT_EQ(terminal.cell(row, column).background, darkBlue);
+    }
+}
+
+TEST(FrameEncoder, SmallTerminalShowsANoticeOnceAndTheScreenWhenLargeAgain) {
+    FrameEncoder encoder({ColourMode::TrueColour, true}, 60, 20);
+    TextScreen screen = sampleScreen();
+    TerminalEmulator small(60, 20);
+    const std::string notice = encoder.encode(screen);
+    small.feed(notice);
+    ASSERT_TRUE(small.errors().empty()) << small.errors().front();
+    std::u32string all;  // the notice's lines, trimmed and joined by blanks
+    for (int row = 1; row <= 20; ++row) {
+        std::u32string line = small.rowText(row);
+        line.erase(0, line.find_first_not_of(U' '));
+        line.erase(line.find_last_not_of(U' ') + 1);
+        if (!line.empty()) all += (all.empty() ? U"" : U" ") + line;
+    }
+    EXPECT_NE(all.find(U"needs a terminal of at least 80x30"), std::u32string::npos);
+    EXPECT_NE(all.find(U"this one is 60x20"), std::u32string::npos);
+    EXPECT_EQ(small.syncBegins(), 1);
+
+    screen.moveCursor(6, 5);
+    screen.writeText("changed while small");
+    EXPECT_EQ(encoder.encode(screen), "");  // the notice stays; nothing else is sent
+
+    encoder.resize(80, 30);
+    TerminalEmulator large(80, 30);
+    large.feed(encoder.encode(screen));
+    EXPECT_EQ(large.touched().size(), 2400u);
+    expectShows(large, screen, true);
+}
+
+TEST(FrameEncoder, NoticeFitsATinyTerminal) {
+    for (const auto& [columns, rows] : {std::pair{1, 1}, {10, 3}, {79, 30}, {80, 29}}) {
+        FrameEncoder encoder({ColourMode::Basic16, true}, columns, rows);
+        TerminalEmulator terminal(columns, rows);
+        terminal.feed(encoder.encode(sampleScreen()));
+        EXPECT_TRUE(terminal.errors().empty()) << columns << "x" << rows << ": "
+                                               << terminal.errors().front();
+        EXPECT_FALSE(encoder.fits());
+    }
+}
+
+TEST(FrameEncoder, InvalidateRepaintsEverything) {
+    FrameEncoder encoder({ColourMode::Palette256, true});
+    const TextScreen screen = sampleScreen();
+    encoder.encode(screen);
+    encoder.invalidate();
+    TerminalEmulator terminal(80, 30);
+    terminal.feed(encoder.encode(screen));
+    EXPECT_EQ(terminal.touched().size(), 2400u);
+    expectShows(terminal, screen, true);
+}
+
+}  // namespace
+}  // namespace nelto
