@@ -89,7 +89,7 @@ void LineReader::breakOff() {
     console_.lineBreak();
     console_.writeText("Hit any key to return to system");
     console_.present();
-    std::this_thread::sleep_for(kBreakPause);
+    std::this_thread::sleep_for(breakPause_);
     console_.discardKeys();
     console_.waitForKey();
     console_.discardKeys();

@@ -20,7 +20,9 @@ inline constexpr std::size_t kMaxTypedAhead = 16;
 
 class LineReader {
   public:
-    explicit LineReader(Console& console) : console_(console) {}
+    // breakPause: how long the notice after a break stands before a key can end the program.
+    explicit LineReader(Console& console, std::chrono::milliseconds breakPause = kBreakPause)
+        : console_(console), breakPause_(breakPause) {}
 
     // Lets the user type and edit one line at the cursor, in the current colour, and returns it
     // at Enter without a terminator; the screen cursor is then back where it stood when Enter was
@@ -48,6 +50,7 @@ class LineReader {
     void showMark(bool shown);
 
     Console& console_;
+    std::chrono::milliseconds breakPause_;
     EditLine line_;
     long anchor_ = 0;  // cell of index 0 as (row - 1) * 80 + column - 1; moves up as rows scroll
     std::optional<KeyPress> pending_;  // a key taken while collecting characters typed ahead
