@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/calculation_screens.h"
 #include "tests/app/session.h"
 
 namespace {
@@ -193,6 +194,43 @@ TEST(ModificationScreen, KeyDuringTheIterationStopsItAndKeepsTheOldCylinderResul
     EXPECT_EQ(session.row(19), rowOf({{48, "-> new N =   20.0   (   0.0 )"}}));
     EXPECT_EQ(session.program().passCount(), 1);
     EXPECT_EQ(session.program().inputs().newC, 47.0f) << "the key was not a command";
+}
+
+// The iteration towards new f 7.1 MHz, ready for its first pass, on a console of its own.
+struct ReadyIteration : ::testing::Test {
+    void SetUp() override {
+        console.setUpScreen();
+        console.setColour(7);
+        ASSERT_TRUE(nelto::runMeasurementCalculation(console, inputs, measurement));
+        ASSERT_EQ(nelto::runModificationCalculation(console, inputs, measurement, results),
+                  nelto::ModificationOutcome::Ready);
+    }
+    nelto::testing::ScriptedDevice device;
+    nelto::Console console{device};
+    nelto::CoilInputs inputs{14.2f, 47, 20, 10000, 7.1f, 47, 20, 0, 10, 15};
+    nelto::MeasurementResults measurement;
+    nelto::ModificationResults results;
+};
+
+TEST_F(ReadyIteration, PassWritesTheNoticeAndTakesOneWaitingKeyInsteadOfAStep) {
+    // Two keys waiting: the pass takes one of them and leaves the state alone.
+    device.together({"x", "y"});
+    console.waitForInput();
+    const nelto::IterationState before = results.iteration;
+    EXPECT_EQ(nelto::runIterationPass(console, results), nelto::PassOutcome::KeyPressed);
+    EXPECT_EQ(results.iteration, before);
+    EXPECT_EQ(console.screen().rowText(22).substr(45, 13), " Iterating ..");
+    EXPECT_EQ(console.pollKey(), "y") << "the second key is still waiting";
+}
+
+TEST_F(ReadyIteration, PassWithNoKeyWaitingTakesOneStep) {
+    // The 7.1 MHz target is far: the first passes each ask for another.
+    for (int pass = 0; pass < 3; ++pass) {
+        const nelto::IterationStep expected = nelto::stepIteration(results.iteration);
+        EXPECT_EQ(nelto::runIterationPass(console, results), nelto::PassOutcome::Continue);
+        EXPECT_EQ(results.iteration, expected.state) << "pass " << pass;
+    }
+    EXPECT_NE(results.iteration.turns, 20.0f) << "the turns number has moved";
 }
 
 TEST(CalculationFaults, MeasurementFaultMarksItsResultsAndStaysInTheMeasurementHalf) {

@@ -16,6 +16,7 @@ using nelto::extendedKey;
 using nelto::KeyPress;
 using nelto::testing::rowOf;
 using nelto::testing::Session;
+using nelto::testing::expectNoModificationResults;
 using nelto::testing::kDiverging;
 using nelto::testing::kMeasurementUnderline;
 using nelto::testing::kModificationUnderline;
@@ -38,15 +39,6 @@ void expectUsableModificationResults(const Session& session) {
     EXPECT_EQ(session.row(16), rowOf({{48, "   old N =   20.0"}, {68, "( k = 1.324 )"}}));
     EXPECT_EQ(session.row(19), rowOf({{48, "-> new N =   20.0   (   0.0 )"}}));
     EXPECT_EQ(session.row(20), rowOf({{5, "-> X =  238.5 ohm"}, {48, "-> new l =   15.0 mm"}}));
-}
-
-// The modification half with its labels and values but without results.
-void expectNoModificationResults(const Session& session) {
-    EXPECT_EQ(session.row(8), "");
-    EXPECT_EQ(session.row(12), "");
-    EXPECT_EQ(session.row(16), rowOf({{48, "   old N =   20.0"}}));
-    EXPECT_EQ(session.row(19), "");
-    EXPECT_EQ(session.row(20), rowOf({{5, "-> X =  238.5 ohm"}}));
 }
 
 TEST(StartUp, WithUsableValuesRunsMeasurementModificationAndIteration) {
@@ -240,6 +232,16 @@ TEST(Exit, F7StoresTheValuesAndEndsWithStatusZero) {
     }
 }
 
+TEST(Exit, StoresTheValuesInMemoryAndCarriesTheReservedOneThrough) {
+    // The reserved eighth value, put there by another tool, is never shown or typed; an
+    // eleventh value is not read and not written back.
+    Session session("14.2,47,20,0,.000001,47,20,99,10,15,11\r\n");
+    session.keys().type("c100\r").key(extendedKey(scan::kF7));
+    EXPECT_FALSE(session.runUntilIdle());
+    EXPECT_EQ(session.status(), 0);
+    EXPECT_EQ(session.storedFile(), "14.2,100,20,10000,.000001,47,20,99,10,15\r\n");
+}
+
 TEST(Exit, TypedAInTheMeasurementHalfOpensTheAEntryInstead) {
     Session session;
     session.keys().type("A7");
@@ -282,55 +284,6 @@ TEST(Exit, FailedStoreRebuildsTheScreenWithANoticeUntilTheNextKey) {
     twice.keys().key(extendedKey(scan::kF7)).key(extendedKey(scan::kF7));
     ASSERT_TRUE(twice.runUntilIdle());
     EXPECT_EQ(twice.row(3), notice);
-}
-
-TEST(HelpKeys, InformationPagesReturnToARebuiltScreenWithoutModificationResults) {
-    struct Case {
-        const char* name;
-        std::vector<KeyPress> keys;
-    };
-    const std::vector<Case> cases{
-        {"F1 from the measurement half", {extendedKey(scan::kF1), "\x1b"}},
-        {"typed ; from the measurement half", {";", "\x1b"}},
-        {"F1 from the modification half", {"\t", extendedKey(scan::kF1), "\x1b"}},
-        {"typed ; from the modification half", {"\t", ";", "\x1b"}},
-        {"F7 on a page does not end the program", {extendedKey(scan::kF1), extendedKey(scan::kF7)}},
-    };
-    for (const Case& c : cases) {
-        Session session(kUsable);
-        for (const auto& key : c.keys) session.keys().key(key);
-        ASSERT_TRUE(session.runUntilIdle()) << c.name;
-        EXPECT_EQ(session.row(5), kMeasurementUnderline) << c.name;
-        EXPECT_EQ(session.row(17), rowOf({{5, "-> L = 2672.8 nH"}, {48, "      Di =   10.0 mm"}}))
-            << c.name;
-        expectNoModificationResults(session);
-        EXPECT_EQ(session.program().passCount(), 1) << c.name;
-    }
-}
-
-TEST(HelpKeys, InformationPagesShowWhileOpen) {
-    Session session(kUsable);
-    session.keys().key(";");
-    ASSERT_TRUE(session.runUntilIdle());
-    EXPECT_EQ(session.row(2), "    ****   Information of the program Nelto  ****");
-}
-
-TEST(HelpKeys, KeyThatEndsTheScreenSaverActsOnTheRebuiltScreen) {
-    for (const KeyPress& saver : {characterKey(21), extendedKey(21)}) {
-        Session session(kUsable);
-        session.keys().key(saver).key("f");
-        ASSERT_TRUE(session.runUntilIdle());
-        EXPECT_EQ(session.row(12), rowOf({{5, "   f / MHz : ?"}}));
-        EXPECT_EQ(session.colourAt(12, 5), 4);
-        EXPECT_EQ(session.text(1, 25, 52), " Q & Inductance Measurement");
-        EXPECT_EQ(session.screen().paletteEntry(0), (nelto::Rgb{0, 0, 40}));
-    }
-
-    Session modifier(kUsable);
-    modifier.keys().key(characterKey(21)).modifierAlone();
-    ASSERT_TRUE(modifier.runUntilIdle());
-    EXPECT_EQ(modifier.row(5), kMeasurementUnderline);
-    EXPECT_EQ(modifier.row(12), "") << "a modifier alone leaves no command";
 }
 
 TEST(ErrorRoute, ConsoleFaultRebuildsTheScreenAndKeepsTheValues) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
 #include "app/program.h"
 #include "console/screen/console.h"
 #include "console/screen/fault.h"
@@ -85,6 +87,7 @@ public:
 
     FaultingDevice& keys() { return device_; }
     Program& program() { return program_; }
+    const Program& program() const { return program_; }
     const TextScreen& screen() const { return console_.screen(); }
     const std::filesystem::path& directory() const { return directory_.path(); }
 
@@ -169,5 +172,15 @@ inline constexpr const char* kPlaceholder = "14.2,47,20,0,.000001,47,20,0,10,15\
 inline constexpr const char* kZeroNewF = "14.2,47,20,0,0,47,20,0,10,15\r\n";
 // new f 100, new C 470: the iteration diverges in its second pass.
 inline constexpr const char* kDiverging = "14.2,47,20,0,100,470,20,0,10,15\r\n";
+
+// The modification half after a screen set-up with kUsable's values: labels and input values,
+// no results.
+inline void expectNoModificationResults(const Session& session) {
+    EXPECT_EQ(session.row(8), "");
+    EXPECT_EQ(session.text(12, 48, 80), "");
+    EXPECT_EQ(session.row(16), rowOf({{48, "   old N =   20.0"}}));
+    EXPECT_EQ(session.row(19), "");
+    EXPECT_EQ(session.row(20), rowOf({{5, "-> X =  238.5 ohm"}}));
+}
 
 }  // namespace nelto::testing

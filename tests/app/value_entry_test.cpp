@@ -1,0 +1,141 @@
+// Typing a value in: each value key's prompt, its place and colour, and the lines it redraws.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/app/session.h"
+
+namespace {
+
+using nelto::CoilInputs;
+using nelto::KeyPress;
+using nelto::testing::kKeyBarRow;
+using nelto::testing::kMeasurementUnderline;
+using nelto::testing::kModificationUnderline;
+using nelto::testing::kRuleRow;
+using nelto::testing::kUsable;
+using nelto::testing::rowOf;
+using nelto::testing::Session;
+
+// A value line after 7 was typed in: where it starts and what it shows.
+struct ShownLine {
+    int row;
+    int column;
+    std::string text;
+};
+
+struct EntryCase {
+    const char* name;
+    std::vector<KeyPress> keys;  // the section switch, if any, and the value key
+    int promptRow;
+    int promptColumn;
+    std::string prompt;
+    std::vector<ShownLine> lines;
+    float CoilInputs::*value;
+    std::string underline;  // the active section once the calculation has run
+};
+
+const std::vector<EntryCase>& entryCases() {
+    static const std::vector<EntryCase> cases{
+        {"f", {"f"}, 12, 5, "   f / MHz : ", {{6, 5, "   f =   7.00 MHz"}}, &CoilInputs::f,
+         kMeasurementUnderline},
+        {"C", {"c"}, 12, 5, "   C / pF : ", {{7, 5, "   C =    7.0 pF"}}, &CoilInputs::c,
+         kMeasurementUnderline},
+        {"Qc", {"q"}, 12, 5, "   Qc  : ", {{9, 5, "  Qc =    7.0"}}, &CoilInputs::qc,
+         kMeasurementUnderline},
+        {"A", {"a"}, 12, 5, "   A / dB : ", {{10, 5, "   A =    7.0 dB"}}, &CoilInputs::a,
+         kMeasurementUnderline},
+        {"A by uppercase", {"A"}, 12, 5, "   A / dB : ", {{10, 5, "   A =    7.0 dB"}},
+         &CoilInputs::a, kMeasurementUnderline},
+        {"new f", {"\t", "f"}, 22, 46, "   f / MHz : ", {{6, 48, "   new f =   7.00 MHz"}},
+         &CoilInputs::newF, kModificationUnderline},
+        {"new C", {"\t", "c"}, 22, 46, "   C / pF  : ", {{7, 48, "   new C =    7.0 pF"}},
+         &CoilInputs::newC, kModificationUnderline},
+        {"old N, both of its lines",
+         {"\t", "n"},
+         22,
+         46,
+         "   old N  : ",
+         {{11, 48, "   old N =    7.0"}, {16, 48, "   old N =    7.0"}},
+         &CoilInputs::oldN,
+         kModificationUnderline},
+        {"Di", {"\t", "i"}, 22, 46, "   Di / mm  : ", {{17, 48, "      Di =    7.0 mm"}},
+         &CoilInputs::di, kModificationUnderline},
+        {"l", {"\t", "l"}, 22, 46, "   l / mm  : ", {{18, 48, "       l =    7.0 mm"}},
+         &CoilInputs::l, kModificationUnderline},
+    };
+    return cases;
+}
+
+TEST(ValueEntry, EachValueKeyPromptsAtItsSectionsPlaceInThePromptColour) {
+    for (const EntryCase& c : entryCases()) {
+        Session session(kUsable);
+        for (const KeyPress& key : c.keys) session.keys().key(key);
+        ASSERT_TRUE(session.runUntilIdle()) << c.name;
+        const int end = c.promptColumn + static_cast<int>(c.prompt.size()) + 1;
+        EXPECT_EQ(session.written(c.promptRow, c.promptColumn, c.prompt.size() + 3),
+                  c.prompt + "?  ")
+            << c.name;
+        for (int column = c.promptColumn; column <= end; ++column) {
+            EXPECT_EQ(session.colourAt(c.promptRow, column), 4) << c.name << " column " << column;
+        }
+        EXPECT_EQ(session.screen().cursorRow(), c.promptRow) << c.name;
+        EXPECT_EQ(session.screen().cursorColumn(), end + 1) << c.name;
+    }
+}
+
+TEST(ValueEntry, TypedValueReplacesTheStoredOneAndRedrawsItsLinesThenCalculates) {
+    for (const EntryCase& c : entryCases()) {
+        Session session(kUsable);
+        for (const KeyPress& key : c.keys) session.keys().key(key);
+        session.keys().type("7\r");
+        ASSERT_TRUE(session.runUntilIdle()) << c.name;
+        EXPECT_EQ(session.program().inputs().*c.value, 7.0f) << c.name;
+        for (const ShownLine& line : c.lines) {
+            EXPECT_EQ(session.written(line.row, line.column, line.text.size()), line.text)
+                << c.name << " row " << line.row;
+            EXPECT_EQ(session.colourAt(line.row, line.column + 3), 7) << c.name;
+        }
+        // The section's calculation has taken the prompt away.
+        EXPECT_EQ(session.text(c.promptRow, c.promptColumn, 80).find("?"), std::string::npos)
+            << c.name;
+        EXPECT_EQ(session.row(5), c.underline) << c.name;
+        EXPECT_EQ(session.screen().colour(), 7) << c.name;
+    }
+}
+
+TEST(ValueEntry, TypedZeroIsStoredAsZeroUntilACalculationReplacesIt) {
+    // In the modification half a typed 0 stays 0 when the calculation is skipped, and becomes
+    // the placeholder when it runs.
+    Session skipped("14.2,47,20,0,.000001,47,20,0,10,15\r\n");
+    skipped.keys().key("\t").type("l0\r");
+    ASSERT_TRUE(skipped.runUntilIdle());
+    EXPECT_EQ(skipped.program().inputs().l, 0.0f);
+
+    Session computed(kUsable);
+    computed.keys().key("\t").type("n0\r");
+    ASSERT_TRUE(computed.runUntilIdle());
+    EXPECT_EQ(computed.program().inputs().oldN, 10.0f);
+    EXPECT_EQ(computed.text(11, 48, 80), "   old N =   10.0");
+}
+
+TEST(ValueEntry, RepeatedFailedEntriesScrollOnlyTheRowsAboveTheRule) {
+    Session session(kUsable);
+    // Each failed line adds three rows below the prompt of row 22: an empty one, "Redo from
+    // start" and the prompt again. Four of them bring the prompt to row 34, so rows 1-28 have
+    // scrolled by six, and the line break after the good entry on row 28 scrolls them once more;
+    // rows 29 and 30 stay.
+    session.keys().key("\t").key("i");
+    for (int i = 0; i < 4; ++i) session.keys().type("x\r");
+    session.keys().type("7\r");
+    ASSERT_TRUE(session.runUntilIdle());
+    EXPECT_EQ(session.program().inputs().di, 7.0f);
+    EXPECT_EQ(session.row(29), kRuleRow);
+    EXPECT_EQ(session.row(30), kKeyBarRow);
+    EXPECT_EQ(session.row(1), rowOf({{52, "-> L = 2672.8 nH"}})) << "row 8 moved up to row 1";
+    EXPECT_EQ(session.row(27), "   Di / mm  : ? 7") << "the last prompt";
+}
+
+}  // namespace
