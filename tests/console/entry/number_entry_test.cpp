@@ -188,6 +188,18 @@ TEST_F(NumberEntryTest, RepeatedFailuresFlowDownAndThenScrollOnlyTheViewport) {
     expectCursor(28, 1);
 }
 
+TEST_F(NumberEntryTest, LineBreakGoesBelowTheRowOnWhichEnterWasPressed) {
+    // 70 characters from row 12, column 20 reach row 13; Enter is pressed back on row 12, so the
+    // two line breaks of a failure land on rows 13 and 14 and row 13 keeps the end of the line.
+    const std::string line(70, 'x');
+    EXPECT_EQ(readAt(12, 5, typed(line) + kHome + kEnter + typed("3") + kEnter), 3);
+    EXPECT_EQ(rowFrom(12, 20), line.substr(0, 61));
+    EXPECT_EQ(rowFrom(13), line.substr(61));
+    EXPECT_EQ(rowFrom(14), "Redo from start");
+    EXPECT_EQ(rowFrom(15), "   f / MHz : ? 3");
+    expectCursor(16, 1);
+}
+
 TEST_F(NumberEntryTest, OverflowShowsItsMessageBetweenTheSkippedRowAndRedoFromStart) {
     EXPECT_EQ(readAt(22, 46, typed("4E38") + kEnter + typed("2") + kEnter), 2);
     EXPECT_EQ(rowFrom(23), "");
