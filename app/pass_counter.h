@@ -10,7 +10,7 @@ namespace nelto {
 // calculation is followed by the modification calculation. Raising it stops at 32767 instead
 // of wrapping to -32768, which would bring back the start-up order after 32768 raises.
 class PassCounter {
-public:
+  public:
     // The current count, 0 to 32767.
     int value() const { return value_; }
     // Adds one, staying at the largest value once it is reached.
@@ -18,7 +18,7 @@ public:
         if (value_ < std::numeric_limits<std::int16_t>::max()) ++value_;
     }
 
-private:
+  private:
     std::int16_t value_ = 0;
 };
 

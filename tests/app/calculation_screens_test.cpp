@@ -1,19 +1,20 @@
 // The calculations as the main screen shows them, typed in through the keys.
 
+#include "app/calculation_screens.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/calculation_screens.h"
 #include "tests/app/session.h"
 
 namespace {
 
-using nelto::testing::rowOf;
-using nelto::testing::Session;
 using nelto::testing::kMeasurementUnderline;
 using nelto::testing::kModificationUnderline;
+using nelto::testing::rowOf;
+using nelto::testing::Session;
 
 // The five measurement result lines of rows 17 to 22 (row 19 holds none of them), each as its
 // template writes it, trailing blanks included. A result line does not blank its row first, so
@@ -86,11 +87,11 @@ TEST(MeasurementScreen, WorkedExamplesTypedInShowTheirResults) {
          rowOf({{5, "  Qc =10000.0"}}),
          {"-> L = 2672.8 nH   ", "-> Q =    0.0      ", "-> X =  238.5 ohm  ",
           "-> Rs =% 217.15E+06 ohm ", "-> Rp =%217147.23 kohm "}},
-        {"all zero", "f0\rc0\rq0\ra0\r",
+        {"all zero",
+         "f0\rc0\rq0\ra0\r",
          rowOf({{5, "  Qc =10000.0"}}),
-         {"-> L =% 2533.0E+22 nH   ", "-> Q =%-10000.1      ",
-          "-> X =% 1591.5E+14 ohm  ", "-> Rs =%-159.15E+11 ohm ",
-          "-> Rp =%-159.16E+16 kohm "}},
+         {"-> L =% 2533.0E+22 nH   ", "-> Q =%-10000.1      ", "-> X =% 1591.5E+14 ohm  ",
+          "-> Rs =%-159.15E+11 ohm ", "-> Rp =%-159.16E+16 kohm "}},
     };
     for (const Case& c : cases) {
         Session session;
@@ -171,7 +172,8 @@ TEST(ModificationScreen, ZeroOldNAndDiameterAreReplacedShownAndKept) {
     // k is too wide for its field: "( k =%419.552 )" runs past column 80 and wraps, and as it is
     // written after the Di line its end lands in front of it on row 17.
     EXPECT_EQ(session.row(16), rowOf({{48, "   old N =   10.0"}, {68, "( k =%419.552"}}));
-    EXPECT_EQ(session.row(17), rowOf({{1, " )"}, {5, "-> L = 2672.8 nH"}, {48, "      Di =    1.0 mm"}}));
+    EXPECT_EQ(session.row(17),
+              rowOf({{1, " )"}, {5, "-> L = 2672.8 nH"}, {48, "      Di =    1.0 mm"}}));
     EXPECT_EQ(session.program().inputs().oldN, 10.0f);
     EXPECT_EQ(session.program().inputs().di, 1.0f);
 }
@@ -240,9 +242,8 @@ TEST(CalculationFaults, MeasurementFaultMarksItsResultsAndStaysInTheMeasurementH
     session.keys().type("a1E-30\r");
     ASSERT_TRUE(session.runUntilIdle());
     expectMeasurementResults(session,
-                             {"-> L = 2672.8 nH   ", "-> Q =-------      ",
-                              "-> X =  238.5 ohm  ", "-> Rs =------- ohm ",
-                              "-> Rp =------- kohm "},
+                             {"-> L = 2672.8 nH   ", "-> Q =-------      ", "-> X =  238.5 ohm  ",
+                              "-> Rs =------- ohm ", "-> Rp =------- kohm "},
                              "A 1E-30");
     EXPECT_EQ(session.row(5), kMeasurementUnderline);
     EXPECT_EQ(session.program().passCount(), 1);
@@ -258,11 +259,11 @@ TEST(CalculationFaults, MeasurementFaultAtStartUpSkipsTheModificationAndKeepsThe
     // L for f = 1E-20 MHz is beyond the float range.
     Session session("1E-20,47,20,0,14.2,47,20,0,10,15\r\n");
     ASSERT_TRUE(session.runUntilIdle());
-    expectMeasurementResults(session,
-                             {"-> L =------- nH   ", "-> Q =%-10000.0      ",
-                              "-> X =% 3386.3E+20 ohm  ", "-> Rs =%-338.63E+17 ohm ",
-                              "-> Rp =%-338.63E+22 kohm "},
-                             "f 1E-20");
+    expectMeasurementResults(
+        session,
+        {"-> L =------- nH   ", "-> Q =%-10000.0      ", "-> X =% 3386.3E+20 ohm  ",
+         "-> Rs =%-338.63E+17 ohm ", "-> Rp =%-338.63E+22 kohm "},
+        "f 1E-20");
     EXPECT_EQ(session.program().passCount(), 0);
     EXPECT_EQ(session.row(5), kMeasurementUnderline);
     EXPECT_EQ(session.row(8), "") << "no modification ran";

@@ -81,7 +81,10 @@ TEST(HelpFlow, InformationPagesShowOnAClearedScreenWhileOpen) {
     const std::vector<Case> cases{
         {"page 1 from the measurement half", {extendedKey(scan::kF1)}, 2, kPageOneHeading},
         {"page 1 from the modification half", {"\t", ";"}, 2, kPageOneHeading},
-        {"page 2", {";", " "}, 2, "    Input values are entered by stroking the respective character,"},
+        {"page 2",
+         {";", " "},
+         2,
+         "    Input values are entered by stroking the respective character,"},
         {"page 1 again after page 4", {";", " ", " ", " ", " "}, 2, kPageOneHeading},
     };
     for (const Case& c : cases) {

@@ -23,7 +23,9 @@ struct KeyCase {
     KeyCommand expected;
 };
 
-KeyCommand entry(InputValue value) { return KeyCommand{KeyAction::EnterValue, value}; }
+KeyCommand entry(InputValue value) {
+    return KeyCommand{KeyAction::EnterValue, value};
+}
 constexpr KeyCommand kNone{KeyAction::None};
 constexpr KeyCommand kExit{KeyAction::Exit};
 constexpr KeyCommand kInformation{KeyAction::Information};

@@ -10,13 +10,13 @@ namespace {
 
 using nelto::extendedKey;
 using nelto::Rgb;
-using nelto::testing::rowOf;
-using nelto::testing::Session;
 using nelto::testing::kKeyBarRow;
 using nelto::testing::kMeasurementUnderline;
 using nelto::testing::kModificationUnderline;
 using nelto::testing::kRuleRow;
 using nelto::testing::kTitleRow;
+using nelto::testing::rowOf;
+using nelto::testing::Session;
 namespace scan = nelto::scan;
 
 TEST(MainScreen, FirstStartWithoutSettingsShowsEveryRowOfTheScreenMap) {
@@ -106,10 +106,12 @@ TEST(MainScreen, SwitchingSectionsMovesTheOneUnderline) {
         {"Right arrow", {extendedKey(scan::kRight)}, kModificationUnderline},
         {"typed M", {"M"}, kModificationUnderline},
         {"Tab and Tab", {"\t", "\t"}, kMeasurementUnderline},
-        {"Right and Left arrows", {extendedKey(scan::kRight), extendedKey(scan::kLeft)},
+        {"Right and Left arrows",
+         {extendedKey(scan::kRight), extendedKey(scan::kLeft)},
          kMeasurementUnderline},
         {"Tab and typed K", {"\t", "K"}, kMeasurementUnderline},
-        {"Left arrow in the measurement section", {extendedKey(scan::kLeft)},
+        {"Left arrow in the measurement section",
+         {extendedKey(scan::kLeft)},
          kMeasurementUnderline},
         {"Right arrow in the modification section",
          {"\t", extendedKey(scan::kRight)},

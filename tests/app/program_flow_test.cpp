@@ -14,8 +14,6 @@ namespace {
 using nelto::characterKey;
 using nelto::extendedKey;
 using nelto::KeyPress;
-using nelto::testing::rowOf;
-using nelto::testing::Session;
 using nelto::testing::expectNoModificationResults;
 using nelto::testing::kDiverging;
 using nelto::testing::kMeasurementUnderline;
@@ -23,6 +21,8 @@ using nelto::testing::kModificationUnderline;
 using nelto::testing::kPlaceholder;
 using nelto::testing::kUsable;
 using nelto::testing::kZeroNewF;
+using nelto::testing::rowOf;
+using nelto::testing::Session;
 namespace scan = nelto::scan;
 
 // The rows of the whole screen.
@@ -91,7 +91,10 @@ TEST(StartUp, EveryLoadFaultGoesOnOnceWithTheValuesReadBeforeIt) {
         {"a directory in the way", std::nullopt, 0},
         {"a number beyond the float range", "5,1E39,3\r\n", 5},
         {"a type suffix the number does not allow", "5,12.5%,3\r\n", 5},
-        {"Ctrl-Z after the first value", "7,\x1a" "8,9\r\n", 7},
+        {"Ctrl-Z after the first value",
+         "7,\x1a"
+         "8,9\r\n",
+         7},
     };
     for (const Case& c : cases) {
         Session session(c.file ? std::optional<std::string_view>(*c.file) : std::nullopt);
@@ -189,9 +192,7 @@ TEST(KeyLoops, KeysWithoutMeaningChangeNothing) {
         {"uppercase letters in the measurement half", {}, {"F", "C", "Q", "N", "I", "L"}},
         {"uppercase letters in the modification half", {"\t"}, {"F", "C", "Q", "N", "I", "L"}},
         {"Enter and Space in the measurement half", {}, {"\r", " "}},
-        {"screen saver keys in the modification half",
-         {"\t"},
-         {characterKey(21), extendedKey(21)}},
+        {"screen saver keys in the modification half", {"\t"}, {characterKey(21), extendedKey(21)}},
         {"measurement keys in the modification half", {"\t"}, {"a", "q", "M"}},
         {"modification keys in the measurement half", {}, {"n", "i", "l", "K"}},
         {"other extended keys", {}, {extendedKey(scan::kF2), extendedKey(scan::kPageDown)}},
@@ -227,8 +228,7 @@ TEST(Exit, F7StoresTheValuesAndEndsWithStatusZero) {
         EXPECT_FALSE(session.runUntilIdle()) << c.name;
         EXPECT_EQ(session.status(), 0) << c.name;
         // The placeholders the measurement put in are stored with the rest.
-        EXPECT_EQ(session.storedFile(), ".000001,.000001,.000001,10000,0,0,0,0,0,0\r\n")
-            << c.name;
+        EXPECT_EQ(session.storedFile(), ".000001,.000001,.000001,10000,0,0,0,0,0,0\r\n") << c.name;
     }
 }
 

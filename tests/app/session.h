@@ -1,20 +1,20 @@
 #pragma once
 // A whole program run over a scripted keyboard, in a directory of its own for "nelto.dat".
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
-#include <stdexcept>
-#include <utility>
-#include <vector>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 #include "app/program.h"
 #include "console/screen/console.h"
@@ -25,7 +25,7 @@ namespace nelto::testing {
 
 // A fresh empty directory, removed with everything in it at the end.
 class ScratchDirectory {
-public:
+  public:
     ScratchDirectory() {
         std::string name = (std::filesystem::temp_directory_path() / "nelto-app-XXXXXX").string();
         if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -39,7 +39,7 @@ public:
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -51,7 +51,7 @@ struct RunawayWork : std::runtime_error {
 
 // A scripted keyboard that can fail once, the way a console operation faults.
 class FaultingDevice : public ScriptedDevice {
-public:
+  public:
     // The first read of input once only `keysLeft` keys of the script are still to come throws
     // a Fault instead.
     void failWhenKeysLeft(std::size_t keysLeft) { failAt_ = keysLeft; }
@@ -69,7 +69,7 @@ public:
         ScriptedDevice::readInput(timeout, events);
     }
 
-private:
+  private:
     static constexpr int kRunawayLooks = 3000;
     std::optional<std::size_t> failAt_;
     int looksWithoutKeys_ = 0;
@@ -77,7 +77,7 @@ private:
 
 // The program with its console over a scripted keyboard. Script the keys, then run once.
 class Session {
-public:
+  public:
     // Without a settings text the directory holds no "nelto.dat": the first start.
     explicit Session(std::optional<std::string_view> settings = std::nullopt) {
         if (settings) {
@@ -135,7 +135,7 @@ public:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-private:
+  private:
     ScratchDirectory directory_;
     FaultingDevice device_;
     Console console_{device_};

@@ -1,20 +1,20 @@
 // A whole session as a new user has it: first start, a measurement, a coil modification, exit,
 // and the next start with the stored values.
 
+#include "tests/app/session.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tests/app/session.h"
-
 namespace {
 
 using nelto::extendedKey;
-using nelto::testing::rowOf;
-using nelto::testing::Session;
 using nelto::testing::kKeyBarRow;
 using nelto::testing::kRuleRow;
 using nelto::testing::kTitleRow;
+using nelto::testing::rowOf;
+using nelto::testing::Session;
 namespace scan = nelto::scan;
 
 TEST(Session, FirstMeasurementAndModificationThenExitAndRestart) {

@@ -38,34 +38,33 @@ struct EntryCase {
 };
 
 const std::vector<EntryCase>& entryCases() {
+    const std::string& measurement = kMeasurementUnderline;
+    const std::string& modification = kModificationUnderline;
+    // clang-format off
     static const std::vector<EntryCase> cases{
-        {"f", {"f"}, 12, 5, "   f / MHz : ", {{6, 5, "   f =   7.00 MHz"}}, &CoilInputs::f,
-         kMeasurementUnderline},
-        {"C", {"c"}, 12, 5, "   C / pF : ", {{7, 5, "   C =    7.0 pF"}}, &CoilInputs::c,
-         kMeasurementUnderline},
-        {"Qc", {"q"}, 12, 5, "   Qc  : ", {{9, 5, "  Qc =    7.0"}}, &CoilInputs::qc,
-         kMeasurementUnderline},
-        {"A", {"a"}, 12, 5, "   A / dB : ", {{10, 5, "   A =    7.0 dB"}}, &CoilInputs::a,
-         kMeasurementUnderline},
+        {"f", {"f"}, 12, 5, "   f / MHz : ", {{6, 5, "   f =   7.00 MHz"}},
+         &CoilInputs::f, measurement},
+        {"C", {"c"}, 12, 5, "   C / pF : ", {{7, 5, "   C =    7.0 pF"}},
+         &CoilInputs::c, measurement},
+        {"Qc", {"q"}, 12, 5, "   Qc  : ", {{9, 5, "  Qc =    7.0"}},
+         &CoilInputs::qc, measurement},
+        {"A", {"a"}, 12, 5, "   A / dB : ", {{10, 5, "   A =    7.0 dB"}},
+         &CoilInputs::a, measurement},
         {"A by uppercase", {"A"}, 12, 5, "   A / dB : ", {{10, 5, "   A =    7.0 dB"}},
-         &CoilInputs::a, kMeasurementUnderline},
+         &CoilInputs::a, measurement},
         {"new f", {"\t", "f"}, 22, 46, "   f / MHz : ", {{6, 48, "   new f =   7.00 MHz"}},
-         &CoilInputs::newF, kModificationUnderline},
+         &CoilInputs::newF, modification},
         {"new C", {"\t", "c"}, 22, 46, "   C / pF  : ", {{7, 48, "   new C =    7.0 pF"}},
-         &CoilInputs::newC, kModificationUnderline},
-        {"old N, both of its lines",
-         {"\t", "n"},
-         22,
-         46,
-         "   old N  : ",
-         {{11, 48, "   old N =    7.0"}, {16, 48, "   old N =    7.0"}},
-         &CoilInputs::oldN,
-         kModificationUnderline},
-        {"Di", {"\t", "i"}, 22, 46, "   Di / mm  : ", {{17, 48, "      Di =    7.0 mm"}},
-         &CoilInputs::di, kModificationUnderline},
-        {"l", {"\t", "l"}, 22, 46, "   l / mm  : ", {{18, 48, "       l =    7.0 mm"}},
-         &CoilInputs::l, kModificationUnderline},
+         &CoilInputs::newC, modification},
+        {"old N, both of its lines", {"\t", "n"}, 22, 46, "   old N  : ",
+         {{11, 48, "   old N =    7.0  "}, {16, 48, "   old N =    7.0"}},
+         &CoilInputs::oldN, modification},
+        {"Di", {"\t", "i"}, 22, 46, "   Di / mm  : ", {{17, 48, "      Di =    7.0 mm   "}},
+         &CoilInputs::di, modification},
+        {"l", {"\t", "l"}, 22, 46, "   l / mm  : ", {{18, 48, "       l =    7.0 mm   "}},
+         &CoilInputs::l, modification},
     };
+    // clang-format on
     return cases;
 }
 
