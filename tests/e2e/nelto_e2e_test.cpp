@@ -1,0 +1,138 @@
+// The real program in a real terminal (tmux): its screen, typed values, the exit that stores
+// them, and the terminal given back after every way out.
+
+#include <csignal>
+#include <string>
+
+#include "tests/e2e/tmux_pane.h"
+
+namespace nelto::e2e {
+namespace {
+
+// f 10.5 MHz, C 47 pF, A 20 dB, Qc 200, new f 12 MHz, new C 47 pF, old N 10, -, Di 10, l 20.
+const std::string kSettings = "10.5,47,20,200,12,47,10,0,10,20\r\n";
+const std::string kTitle = " Q & Inductance Measurement ";
+const std::string kKeyBar = "< F1 > : info                            < F7 > : exit";
+
+std::string nelto() { return shellQuoted(NELTO_BINARY); }
+
+// Starts Nelto and waits for its main screen with the measurement results.
+void expectMainScreen(const TmuxPane& pane) {
+    ASSERT_TRUE(pane.waitForText({kTitle, kKeyBar, "-> L = 4888.3 nH", "-> Rp =  89.26 kohm"}))
+        << pane.capture();
+}
+
+TEST(NeltoInTerminal, TypedValueShowsItsResultAndF7StoresItAndRestoresTheTerminal) {
+    TmuxPane pane(nelto(), kSettings);
+    expectMainScreen(pane);
+    EXPECT_EQ(pane.display("#{alternate_on} #{cursor_flag}"), "1 0");
+    // The title in colour 3 (levels 0, 50, 40) on the dark blue of entry 0 (0, 0, 40).
+    const std::string colours = pane.capture(true);
+    EXPECT_NE(colours.find("38;2;0;202;162"), std::string::npos) << colours;
+    EXPECT_NE(colours.find("48;2;0;0;162"), std::string::npos) << colours;
+    EXPECT_NE(pane.capture().find("░░░░ Q & Inductance"), std::string::npos);
+
+    pane.keys("f");
+    ASSERT_TRUE(pane.waitForText({"   f / MHz : ?"})) << pane.capture();
+    pane.literal("12.5");
+    pane.keys("Enter");
+    ASSERT_TRUE(pane.waitForText({"   f =  12.50 MHz", "-> L = 3449.2 nH"})) << pane.capture();
+    EXPECT_EQ(pane.capture().find("f / MHz : ?"), std::string::npos) << "prompt not cleared";
+
+    pane.keys("F7");
+    EXPECT_EQ(pane.waitForExit(), 0);
+    pane.expectTerminalRestored(kKeyBar);
+    EXPECT_EQ(pane.file("nelto.dat").substr(0, 5), "12.5,");
+}
+
+struct EndingSignal {
+    int number;
+    const char* name;
+};
+
+class NeltoEndedBySignal : public ::testing::TestWithParam<EndingSignal> {};
+
+TEST_P(NeltoEndedBySignal, RestoresTheTerminalAndStoresNothing) {
+    TmuxPane pane(nelto(), kSettings);
+    expectMainScreen(pane);
+    pane.keys("f");  // in the middle of a typed entry
+    ASSERT_TRUE(pane.waitForText({"   f / MHz : ?"})) << pane.capture();
+    pane.literal("99");
+    ASSERT_TRUE(pane.waitForText({"   f / MHz : ? 99"})) << pane.capture();
+    pane.signal(GetParam().number);
+    EXPECT_EQ(pane.waitForExit(), 128 + GetParam().number);
+    pane.expectTerminalRestored(kKeyBar);
+    EXPECT_EQ(pane.file("nelto.dat"), kSettings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, NeltoEndedBySignal,
+                         ::testing::Values(EndingSignal{SIGTERM, "Term"},
+                                           EndingSignal{SIGINT, "Int"},
+                                           EndingSignal{SIGHUP, "Hup"},
+                                           EndingSignal{SIGQUIT, "Quit"},
+                                           EndingSignal{SIGSEGV, "Segv"},
+                                           EndingSignal{SIGBUS, "Bus"}),
+                         [](const auto& signal) { return std::string(signal.param.name); });
+
+TEST(NeltoInTerminal, StopGivesTheTerminalBackAndContinueRepaints) {
+    TmuxPane pane(nelto(), kSettings);
+    expectMainScreen(pane);
+    pane.signal(SIGTSTP);
+    ASSERT_TRUE(pane.waitForState("#{alternate_on} #{cursor_flag}", "0 1")) << pane.capture();
+    EXPECT_EQ(pane.capture().find(kKeyBar), std::string::npos);
+    pane.signal(SIGCONT);
+    ASSERT_TRUE(pane.waitForState("#{alternate_on} #{cursor_flag}", "1 0"));
+    expectMainScreen(pane);  // painted in full on the fresh alternate screen
+    pane.keys("F7");
+    EXPECT_EQ(pane.waitForExit(), 0);
+    pane.expectTerminalRestored(kKeyBar);
+}
+
+TEST(NeltoInTerminal, TooSmallTerminalShowsANoticeKeepsTheKeysAndComesBack) {
+    TmuxPane pane(nelto(), kSettings);
+    expectMainScreen(pane);
+    pane.resize(60, 20);
+    ASSERT_TRUE(pane.waitForText({"needs a terminal of at least", "80x30", "60x20"}))
+        << pane.capture();
+    EXPECT_EQ(pane.capture().find(kKeyBar), std::string::npos);
+    pane.keys("f");  // waits while the screen cannot be shown
+    pane.resize(100, 40);
+    ASSERT_TRUE(pane.waitForText({kTitle, kKeyBar, "   f / MHz : ?"})) << pane.capture();
+    // Centred: ten blank columns on the left, five blank rows above.
+    const std::string screen = pane.capture();
+    EXPECT_EQ(screen.substr(0, 5), "\n\n\n\n\n") << screen;
+    EXPECT_NE(screen.find("\n          ░░░░"), std::string::npos) << screen;
+    pane.resize(80, 30);
+    ASSERT_TRUE(pane.waitFor([&] { return pane.capture().starts_with("░░░░"); }))
+        << pane.capture();
+    pane.literal("15");
+    pane.keys("Enter");
+    ASSERT_TRUE(pane.waitForText({"   f =  15.00 MHz"})) << pane.capture();
+}
+
+TEST(NeltoInTerminal, InformationPagesAndScreenSaverReturnToTheMainScreen) {
+    TmuxPane pane(nelto(), kSettings);
+    expectMainScreen(pane);
+    pane.keys("F1");
+    ASSERT_TRUE(pane.waitForText({"Information of the program Nelto"})) << pane.capture();
+    EXPECT_EQ(pane.capture().find(kKeyBar), std::string::npos);
+    pane.keys("Space");
+    ASSERT_TRUE(pane.waitFor([&] {
+        return pane.capture().find("Information of the program") == std::string::npos;
+    }));
+    pane.keys("Space");
+    pane.keys("Space");
+    ASSERT_TRUE(pane.waitForText({"without warranty of any kind"})) << pane.capture();
+    pane.keys("Escape");
+    expectMainScreen(pane);
+
+    pane.keys("C-u");  // the screen saver: a blank screen
+    ASSERT_TRUE(pane.waitFor([&] {
+        return pane.capture().find_first_not_of(" \n") == std::string::npos;
+    })) << pane.capture();
+    pane.keys("f");  // ends it, and then acts as a key of the main screen
+    ASSERT_TRUE(pane.waitForText({kTitle, "   f / MHz : ?"})) << pane.capture();
+}
+
+}  // namespace
+}  // namespace nelto::e2e
