@@ -116,8 +116,8 @@ TEST(NumberTextTest, ShapeCheckTellsWellFormedTextsFromOthers) {
     for (std::string_view good : {"1", "-10", ".5", "-.05", "12.25", "1E+07", "-1.5E-07"}) {
         EXPECT_TRUE(hasNumberTextShape(good)) << good;
     }
-    for (std::string_view bad : {"", "-", "0.5", "01", "1.", "1.50", ".", "1E7", "1.E+07",
-                                 "10E+07", "1.0E+07", "1E+7", "1e+07", "1E+07x", "- 1"}) {
+    for (std::string_view bad : {"", "-", "0.5", "01", "1.", "1.50", ".", "1E7", "1.E+07", "10E+07",
+                                 "1.0E+07", "1E+7", "1e+07", "1E+07x", "- 1"}) {
         EXPECT_FALSE(hasNumberTextShape(bad)) << bad;
     }
 }
