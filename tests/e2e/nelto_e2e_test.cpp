@@ -2,6 +2,7 @@
 // them, and the terminal given back after every way out.
 
 #include <csignal>
+#include <sstream>
 #include <string>
 
 #include "tests/e2e/tmux_pane.h"
@@ -43,6 +44,15 @@ TEST(NeltoInTerminal, TypedValueShowsItsResultAndF7StoresItAndRestoresTheTermina
     EXPECT_EQ(pane.waitForExit(), 0);
     pane.expectTerminalRestored(kKeyBar);
     EXPECT_EQ(pane.file("nelto.dat").substr(0, 5), "12.5,");
+}
+
+TEST(NeltoInTerminal, MainScreenWaitingForAKeyUsesNoCpu) {
+    TmuxPane pane(nelto(), kSettings);
+    expectMainScreen(pane);
+    const pid_t pid = pane.pid();
+    const long before = cpuTicks(pid);
+    std::this_thread::sleep_for(1s);
+    EXPECT_LE(cpuTicks(pid) - before, 1) << "a polling loop would take about 100 ticks";
 }
 
 struct EndingSignal {

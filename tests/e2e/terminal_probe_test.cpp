@@ -85,23 +85,6 @@ TEST(TerminalBackend, WaitForAnyKeyEndsAtAKeyAndLeavesIt) {
     EXPECT_EQ(keyRows(pane), (std::vector<std::string>{"woken", "key 7a"}));
 }
 
-// utime + stime of a process, in clock ticks.
-long cpuTicks(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; fields >> field; ++i) {
-        if (i == 14) utime = std::stol(field);
-        if (i == 15) {
-            stime = std::stol(field);
-            break;
-        }
-    }
-    return utime + stime;
-}
-
 TEST(TerminalBackend, WaitingForAKeyUsesNoCpu) {
     TmuxPane pane(probe());
     startProbe(pane);

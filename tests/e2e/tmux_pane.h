@@ -58,6 +58,18 @@ inline std::string readFile(const fs::path& path) {
     return text.str();
 }
 
+// utime + stime of a process, in clock ticks.
+inline long cpuTicks(pid_t pid) {
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));  // from field 3 on
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i >= 14) ticks += std::stol(field);
+    }
+    return ticks;
+}
+
 class TmuxPane {
   public:
     static constexpr auto kDeadline = 15s;  // sanitizer builds on a busy machine are slow
