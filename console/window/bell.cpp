@@ -1,7 +1,11 @@
 #include "console/window/bell.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace nelto {
@@ -19,6 +23,31 @@ Uint32 postQuietEvent(Uint32 /*interval*/, void* param) {
     return 0;  // once
 }
 
+// Sends standard error to /dev/null for its lifetime: the sound libraries write their
+// complaints about a missing sound card straight to it, into the user's terminal.
+class QuietStandardError {
+  public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            ::close(null);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+
+  private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 std::vector<std::int16_t> bellTone(int sampleRate) {
@@ -34,17 +63,26 @@ std::vector<std::int16_t> bellTone(int sampleRate) {
     return samples;
 }
 
+Bell::Bell() {
+    timers_ = SDL_InitSubSystem(SDL_INIT_TIMER) == 0;
+    const Uint32 type = SDL_RegisterEvents(1);
+    if (type != static_cast<Uint32>(-1)) quietEvent_ = type;
+}
+
 Bell::~Bell() {
     if (timer_) SDL_RemoveTimer(timer_);
-    if (device_) SDL_CloseAudioDevice(device_);
-    if (subsystems_) SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_TIMER);
+    close();
+    if (timers_) SDL_QuitSubSystem(SDL_INIT_TIMER);
 }
 
 bool Bell::open() {
-    if (tried_) return device_ != 0;
-    tried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO | SDL_INIT_TIMER) != 0) return false;
-    subsystems_ = true;
+    if (device_) return true;
+    if (unavailable_) return false;
+    const QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        unavailable_ = true;
+        return false;
+    }
     SDL_AudioSpec want{};
     want.freq = kSampleRate;
     want.format = AUDIO_S16SYS;
@@ -52,10 +90,23 @@ bool Bell::open() {
     want.samples = 1024;
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device_ == 0) return false;
-    tone_ = bellTone(have.freq);
-    quietEvent_ = SDL_RegisterEvents(1);
+    if (device_ == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        unavailable_ = true;
+        return false;
+    }
+    if (have.freq != toneRate_) {
+        tone_ = bellTone(have.freq);
+        toneRate_ = have.freq;
+    }
     return true;
+}
+
+void Bell::close() {
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_ = 0;
 }
 
 void Bell::ring() {
@@ -63,18 +114,19 @@ void Bell::ring() {
     SDL_ClearQueuedAudio(device_);
     SDL_QueueAudio(device_, tone_.data(), static_cast<Uint32>(tone_.size() * sizeof tone_[0]));
     SDL_PauseAudioDevice(device_, 0);
-    if (quietEvent_ == static_cast<std::uint32_t>(-1)) return;  // no event left: stays unpaused
     if (timer_) SDL_RemoveTimer(timer_);
+    timer_ = 0;
+    if (!timers_ || !quietEvent_) return;  // no way to be told: the device stays open
     timer_ = SDL_AddTimer(kQuietAfterMs, postQuietEvent,
                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(quietEvent_)));
 }
 
 bool Bell::isQuietEvent(const SDL_Event& event) const {
-    return device_ != 0 && quietEvent_ != 0 && event.type == quietEvent_;
+    return quietEvent_ != 0 && event.type == quietEvent_;
 }
 
 void Bell::quieten() {
-    if (device_ && SDL_GetQueuedAudioSize(device_) == 0) SDL_PauseAudioDevice(device_, 1);
+    if (device_ && SDL_GetQueuedAudioSize(device_) == 0) close();
 }
 
 }  // namespace nelto

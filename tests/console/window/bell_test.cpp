@@ -49,14 +49,30 @@ TEST_F(BellTest, FallsQuietOnceTheTonePlayed) {
     EXPECT_FALSE(bell.sounding());
 }
 
-TEST_F(BellTest, WithoutAnAudioDeviceDoesNothing) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    {
-        nelto::Bell bell;
-        bell.ring();
-        bell.ring();
-        EXPECT_FALSE(bell.sounding());
+TEST_F(BellTest, WithoutAnAudioDeviceDoesNothingAndPrintsNothing) {
+    struct Case {
+        const char* what;
+        const char* driver;
+        const char* device;
+    };
+    const Case cases[] = {
+        {"no such audio driver", "no-such-driver", ""},
+        // The sound library itself reports the missing device on standard error.
+        {"no such sound device", "alsa", "nelto-no-such-device"},
+    };
+    for (const Case& c : cases) {
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        setenv("AUDIODEV", c.device, 1);
+        ::testing::internal::CaptureStderr();
+        {
+            nelto::Bell bell;
+            bell.ring();
+            bell.ring();
+            EXPECT_FALSE(bell.sounding()) << c.what;
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.what;
     }
+    unsetenv("AUDIODEV");
     window_test::useHeadlessSdl();
 }
 
