@@ -15,10 +15,12 @@
 namespace window_test {
 
 // SDL's offscreen video driver, the software renderer (so that pixels can be read back) and
-// the dummy audio driver: no display or sound card needed.
+// the dummy audio driver: no display or sound card needed. Without framebuffer acceleration
+// SDL draws the window's surface itself instead of loading the system's OpenGL libraries.
 inline void useHeadlessSdl() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
