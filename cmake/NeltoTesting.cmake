@@ -1,7 +1,11 @@
 include(GoogleTest)
 
-# A GoogleTest executable run by CTest: nelto_test(name SOURCES ... LIBS ...)
+# A GoogleTest executable run by CTest: nelto_test(name SOURCES ... LIBS ...). Nothing without
+# NELTO_TESTS (a fuzz build reads the test folders only for their fuzz targets).
 function(nelto_test name)
+  if(NOT NELTO_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})

@@ -9,6 +9,8 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+// A target whose single input is slow may ask for fewer random inputs than the default.
+extern "C" __attribute__((weak)) int neltoReplayRandomInputs();
 
 namespace {
 
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
     }
     std::mt19937 random(20261222);
     std::vector<std::uint8_t> input;
-    constexpr int kRandomInputs = 2000;
+    const int kRandomInputs = neltoReplayRandomInputs ? neltoReplayRandomInputs() : 2000;
     for (int n = 0; n < kRandomInputs; ++n) {
         input.resize(random() % 300);
         for (auto& b : input) b = static_cast<std::uint8_t>(random());

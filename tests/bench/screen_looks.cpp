@@ -1,0 +1,78 @@
+#include "tests/bench/screen_looks.h"
+
+#include "console/screen/cp437.h"
+
+namespace nelto::bench {
+namespace {
+
+TermColour colourOf(const TextScreen& screen, int index, ColourMode mode) {
+    const Rgb& level = screen.paletteEntry(index);
+    const Rgb8 c{levelTo8Bit(level.red), levelTo8Bit(level.green), levelTo8Bit(level.blue)};
+    switch (mode) {
+        case ColourMode::TrueColour:
+            return {TermColour::Kind::Rgb,
+                    static_cast<std::uint32_t>(c.red << 16 | c.green << 8 | c.blue)};
+        case ColourMode::Palette256:
+            return {TermColour::Kind::Index, static_cast<std::uint32_t>(nearestXterm256(c))};
+        case ColourMode::Basic16:
+            return {TermColour::Kind::Index, static_cast<std::uint32_t>(nearestAnsi16(c))};
+        case ColourMode::None:
+            break;
+    }
+    return {};
+}
+
+bool blankCode(std::uint8_t code) { return code == 0 || code == ' ' || code == 255; }
+
+}  // namespace
+
+std::vector<TermCell> screenLooks(const TextScreen& screen, ColourMode mode) {
+    TermColour colours[16];
+    for (int i = 0; i < 16; ++i) colours[i] = colourOf(screen, i, mode);
+    std::vector<TermCell> cells;
+    cells.reserve(kColumns * kRows);
+    for (int row = 1; row <= kRows; ++row) {
+        for (int column = 1; column <= kColumns; ++column) {
+            const Cell& cell = screen.cell(row, column);
+            TermCell look;
+            look.glyph = blankCode(cell.code) ? U' ' : cp437ToUnicode(cell.code);
+            look.foreground = colours[cell.colour & 15];
+            look.background = colours[0];
+            const bool marked = screen.cursorMark() != CursorMark::None &&
+                                screen.cursorRow() == row && screen.cursorColumn() == column;
+            if (marked) {
+                const int current = screen.colour();
+                if (screen.cursorMark() == CursorMark::Block) {
+                    look.foreground = colours[(cell.colour ^ current) & 15];
+                    look.background = colours[current & 15];
+                } else if (blankCode(cell.code)) {
+                    look.glyph = cp437ToUnicode(220);
+                    look.foreground = colours[current & 15];
+                } else {
+                    look.underline = true;
+                }
+            }
+            cells.push_back(look);
+        }
+    }
+    return cells;
+}
+
+bool showsCells(const TerminalModel& terminal, const std::vector<TermCell>& cells) {
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const TermCell& want = cells[static_cast<std::size_t>(row * kColumns + column)];
+            TermCell got = terminal.cell(row, column);
+            if (got.reverse) {  // reverse video shows the colours swapped
+                std::swap(got.foreground, got.background);
+                got.reverse = false;
+            }
+            const bool plainBlank = want.glyph == U' ' && !want.underline;
+            if (plainBlank) got.foreground = want.foreground;
+            if (!(got == want)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace nelto::bench
