@@ -279,13 +279,30 @@ TEST_F(WindowDeviceTest, AWaitEndsAtTheTimeoutWithoutEvents) {
     EXPECT_EQ(read(20ms), std::vector<KeyPress>{});
 }
 
+SDL_Event windowClosed(SDL_Window* window) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = SDL_GetWindowID(window);
+    return event;
+}
+
 TEST_F(WindowDeviceTest, ClosingTheWindowEndsTheProgramWithStatusZero) {
-    push(quit());
-    try {
+    const std::pair<const char*, SDL_Event (*)(SDL_Window*)> ways[] = {
+        {"quit", [](SDL_Window*) { return quit(); }},
+        {"window closed", windowClosed},
+    };
+    for (const auto& [what, closing] : ways) {
+        device_.reset();  // a fresh window for each way of closing it
+        device_.emplace(nelto::builtInFont());
         read();
-        ADD_FAILURE() << "closing the window did not end the program";
-    } catch (const nelto::ProgramEnd& end) {
-        EXPECT_EQ(end.status, 0);
+        push(closing(device_->window()));
+        try {
+            read();
+            ADD_FAILURE() << "closing the window did not end the program: " << what;
+        } catch (const nelto::ProgramEnd& end) {
+            EXPECT_EQ(end.status, 0) << what;
+        }
     }
 }
 
