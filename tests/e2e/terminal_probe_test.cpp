@@ -40,6 +40,28 @@ TEST(TerminalBackend, ShowsCodePageGlyphsAsUtf8InTheirColours) {
     EXPECT_NE(colours.find("48;2;0;0;162"), std::string::npos) << colours;  // entry 0
 }
 
+TEST(TerminalBackend, ColourModeAndGlyphsFollowTheEnvironment) {
+    struct Case {
+        std::string environment;  // set for the probe only
+        std::string glyphs;
+        std::string yellow;  // entry 14, levels 50, 50, 0, as the pane stores it
+    };
+    const Case cases[] = {
+        {"COLORTERM=truecolor", "glyphs: ☺♥§░█é end", "38;2;202;202;0"},
+        {"TERM=xterm-256color", "glyphs: ☺♥§░█é end", "38;5;184"},
+        {"TERM=xterm", "glyphs: ☺♥§░█é end", "[93m"},
+        {"TERM=xterm LC_ALL=C", "glyphs: @vS.#e end", "[93m"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        TmuxPane pane("env -u TMUX -u COLORTERM " + c.environment + " " + probe());
+        startProbe(pane);
+        EXPECT_NE(pane.capture().find(c.glyphs), std::string::npos) << pane.capture();
+        const std::string colours = pane.capture(true);
+        EXPECT_NE(colours.find(c.yellow), std::string::npos) << colours;
+    }
+}
+
 TEST(TerminalBackend, KeysArriveAsTheirKeyPresses) {
     TmuxPane pane(probe());
     startProbe(pane);
