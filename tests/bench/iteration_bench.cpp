@@ -1,0 +1,99 @@
+// The endless iteration (new f = 0) as the program runs it: passes per second with the notice
+// written and the keyboard polled on every pass, and the frames and bytes that reach the
+// terminal's encoder meanwhile; the pure iteration step of the calculation is the baseline.
+
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+
+#include "app/calculation_screens.h"
+#include "calc/measurement.h"
+#include "calc/modification.h"
+#include "console/screen/console.h"
+#include "console/terminal/frame_encoder.h"
+
+namespace {
+
+using namespace nelto;
+
+// A terminal that is never typed on: frames go through the frame encoder and are counted.
+class CountingTerminal : public Device {
+  public:
+    void present(const TextScreen& screen) override {
+        const std::string frame = encoder_.encode(screen);
+        ++presents;
+        if (!frame.empty()) ++frames;
+        bytes += frame.size();
+    }
+    void readInput(std::chrono::milliseconds timeout, std::vector<KeyEvent>&) override {
+        if (timeout.count() != 0) throw std::logic_error("the iteration waited for a key");
+        ++reads;
+    }
+    void bell() override {}
+
+    std::size_t presents = 0, frames = 0, bytes = 0, reads = 0;
+
+  private:
+    FrameEncoder encoder_{FrameStyle{ColourMode::Palette256, true}};
+};
+
+CoilInputs endlessCoil() {
+    CoilInputs in;
+    in.f = 14.2f;
+    in.c = 47;
+    in.a = 20;
+    in.qc = 10000;
+    in.newF = 0;  // the placeholder: the new inductance is enormous and the turns never get there
+    in.newC = 47;
+    in.oldN = 20;
+    in.di = 10;
+    in.l = 15;
+    return in;
+}
+
+void programPasses(benchmark::State& state) {
+    CountingTerminal terminal;
+    Console console(terminal);
+    console.setUpScreen();
+    CoilInputs inputs = endlessCoil();
+    MeasurementResults measurement;
+    ModificationResults results;
+    runMeasurementCalculation(console, inputs, measurement);
+    if (runModificationCalculation(console, inputs, measurement, results) !=
+        ModificationOutcome::Ready) {
+        state.SkipWithError("the modification did not get ready to iterate");
+        return;
+    }
+    for (auto _ : state) {
+        if (runIterationPass(console, results) != PassOutcome::Continue) {
+            state.SkipWithError("the iteration ended");
+            break;
+        }
+    }
+    using benchmark::Counter;
+    state.SetItemsProcessed(state.iterations());
+    state.counters["presents/s"] = Counter(static_cast<double>(terminal.presents), Counter::kIsRate);
+    state.counters["frames/s"] = Counter(static_cast<double>(terminal.frames), Counter::kIsRate);
+    state.counters["bytes/s"] = Counter(static_cast<double>(terminal.bytes), Counter::kIsRate);
+    state.counters["reads/s"] = Counter(static_cast<double>(terminal.reads), Counter::kIsRate);
+}
+BENCHMARK(programPasses)->MinTime(3.0);
+
+void pureSteps(benchmark::State& state) {
+    const auto measurement = calculateMeasurement(endlessCoil());
+    IterationStep step{
+        calculateModification(measurement.inputs, measurement.results.l).results.iteration,
+        IterationOutcome::Continue};
+    for (auto _ : state) {
+        step = stepIteration(step.state);
+        benchmark::DoNotOptimize(step);
+        if (step.outcome != IterationOutcome::Continue) {
+            state.SkipWithError("the iteration ended");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(pureSteps)->MinTime(3.0);
+
+}  // namespace
