@@ -13,7 +13,8 @@
 namespace {
 
 constexpr std::string_view kHelp =
-    "Nelto " NELTO_VERSION " - a calculator for radio-frequency coils.\n"
+    "Nelto " NELTO_VERSION
+    " - a calculator for radio-frequency coils.\n"
     "\n"
     "Usage: nelto [--terminal | --window | --help | --version]\n"
     "\n"
@@ -24,7 +25,9 @@ constexpr std::string_view kHelp =
 
 constexpr std::string_view kUsage = "usage: nelto [--terminal | --window | --help | --version]\n";
 
-int runProgram(nelto::Console& console) { return nelto::Program(console).run(); }
+int runProgram(nelto::Console& console) {
+    return nelto::Program(console).run();
+}
 
 int runWindow() {
 #ifdef NELTO_HAVE_WINDOW

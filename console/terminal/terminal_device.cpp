@@ -99,7 +99,9 @@ void TerminalDevice::present(const TextScreen& screen) {
     paint(screen);
 }
 
-void TerminalDevice::bell() { state_.write(kBell); }
+void TerminalDevice::bell() {
+    state_.write(kBell);
+}
 
 void TerminalDevice::waitAndRead(std::optional<Clock::time_point> until) {
     auto now = Clock::now();

@@ -43,16 +43,16 @@ struct Bytes {
 
 // Everything the handlers need, set before they are installed.
 struct Shared {
-    int inFd = -1;                             // the terminal whose termios are changed
-    int outFd = -1;                            // where the bytes go
-    termios saved{};                           // as found at start
-    termios raw{};                             // while Nelto runs
-    std::array<Bytes, 2> restore{};            // the restore sequence, two copies
-    volatile sig_atomic_t current = 0;         // which copy is whole
-    Bytes enter{};                             // the enter sequence (only the program uses it)
-    volatile sig_atomic_t active = 0;          // the full-screen state is on the terminal
-    volatile sig_atomic_t stopped = 0;         // a stop left it; resume() re-enters it
-    std::array<int, 2> wakeup{-1, -1};         // self-pipe: read end, write end
+    int inFd = -1;                                  // the terminal whose termios are changed
+    int outFd = -1;                                 // where the bytes go
+    termios saved{};                                // as found at start
+    termios raw{};                                  // while Nelto runs
+    std::array<Bytes, 2> restore{};                 // the restore sequence, two copies
+    volatile sig_atomic_t current = 0;              // which copy is whole
+    Bytes enter{};                                  // the enter sequence (only the program uses it)
+    volatile sig_atomic_t active = 0;               // the full-screen state is on the terminal
+    volatile sig_atomic_t stopped = 0;              // a stop left it; resume() re-enters it
+    std::array<int, 2> wakeup{-1, -1};              // self-pipe: read end, write end
     std::array<struct sigaction, NSIG> previous{};  // the dispositions found at start
     std::array<bool, NSIG> installed{};
 };
@@ -200,7 +200,9 @@ SignalHold::SignalHold() {
     ::sigprocmask(SIG_BLOCK, &held, &previous_);
 }
 
-SignalHold::~SignalHold() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+SignalHold::~SignalHold() {
+    ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
+}
 
 TerminalState::TerminalState(int inFd, int outFd) {
     termios found{};
@@ -232,7 +234,9 @@ TerminalState::TerminalState(int inFd, int outFd) {
     writeAll(outFd, shared.enter.text.data(), shared.enter.size);
 }
 
-TerminalState::~TerminalState() { restore(); }
+TerminalState::~TerminalState() {
+    restore();
+}
 
 void TerminalState::setKeyboardProtocol(bool on) {
     SignalHold hold;
@@ -253,7 +257,9 @@ bool TerminalState::write(std::string_view bytes) {
     return writeAll(shared.outFd, bytes.data(), bytes.size());
 }
 
-int TerminalState::wakeupFd() const { return shared.wakeup[0]; }
+int TerminalState::wakeupFd() const {
+    return shared.wakeup[0];
+}
 
 bool TerminalState::resume() {
     SignalHold hold;

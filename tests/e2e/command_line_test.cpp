@@ -33,11 +33,11 @@ Outcome runNelto(const std::string& arguments) {
     std::string pattern = (fs::temp_directory_path() / "nelto-cli-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return {};
     const fs::path dir = pattern;
-    const std::string command = "cd '" + dir.string() + "' && '" NELTO_BINARY "' " + arguments +
-                                " </dev/null >out 2>err";
+    const std::string command =
+        "cd '" + dir.string() + "' && '" NELTO_BINARY "' " + arguments + " </dev/null >out 2>err";
     const int raw = std::system(command.c_str());
-    Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"),
-                    slurp(dir / "err"), fs::exists(dir / "nelto.dat")};
+    Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err"),
+                    fs::exists(dir / "nelto.dat")};
     fs::remove_all(dir);
     return outcome;
 }

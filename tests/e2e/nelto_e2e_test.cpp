@@ -15,7 +15,9 @@ const std::string kSettings = "10.5,47,20,200,12,47,10,0,10,20\r\n";
 const std::string kTitle = " Q & Inductance Measurement ";
 const std::string kKeyBar = "< F1 > : info                            < F7 > : exit";
 
-std::string nelto() { return shellQuoted(NELTO_BINARY); }
+std::string nelto() {
+    return shellQuoted(NELTO_BINARY);
+}
 
 // Starts Nelto and waits for its main screen with the measurement results.
 void expectMainScreen(const TmuxPane& pane) {
@@ -77,8 +79,7 @@ TEST_P(NeltoEndedBySignal, RestoresTheTerminalAndStoresNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, NeltoEndedBySignal,
                          ::testing::Values(EndingSignal{SIGTERM, "Term"},
-                                           EndingSignal{SIGINT, "Int"},
-                                           EndingSignal{SIGHUP, "Hup"},
+                                           EndingSignal{SIGINT, "Int"}, EndingSignal{SIGHUP, "Hup"},
                                            EndingSignal{SIGQUIT, "Quit"},
                                            EndingSignal{SIGSEGV, "Segv"},
                                            EndingSignal{SIGBUS, "Bus"}),
@@ -113,8 +114,7 @@ TEST(NeltoInTerminal, TooSmallTerminalShowsANoticeKeepsTheKeysAndComesBack) {
     EXPECT_EQ(screen.substr(0, 5), "\n\n\n\n\n") << screen;
     EXPECT_NE(screen.find("\n          ░░░░"), std::string::npos) << screen;
     pane.resize(80, 30);
-    ASSERT_TRUE(pane.waitFor([&] { return pane.capture().starts_with("░░░░"); }))
-        << pane.capture();
+    ASSERT_TRUE(pane.waitFor([&] { return pane.capture().starts_with("░░░░"); })) << pane.capture();
     pane.literal("15");
     pane.keys("Enter");
     ASSERT_TRUE(pane.waitForText({"   f =  15.00 MHz"})) << pane.capture();
@@ -127,9 +127,8 @@ TEST(NeltoInTerminal, InformationPagesAndScreenSaverReturnToTheMainScreen) {
     ASSERT_TRUE(pane.waitForText({"Information of the program Nelto"})) << pane.capture();
     EXPECT_EQ(pane.capture().find(kKeyBar), std::string::npos);
     pane.keys("Space");
-    ASSERT_TRUE(pane.waitFor([&] {
-        return pane.capture().find("Information of the program") == std::string::npos;
-    }));
+    ASSERT_TRUE(pane.waitFor(
+        [&] { return pane.capture().find("Information of the program") == std::string::npos; }));
     pane.keys("Space");
     pane.keys("Space");
     ASSERT_TRUE(pane.waitForText({"without warranty of any kind"})) << pane.capture();

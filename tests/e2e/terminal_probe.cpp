@@ -22,7 +22,7 @@ std::string hex(const nelto::KeyPress& key) {
 
 int probe(nelto::Console& console) {
     console.setUpScreen();
-    console.setPaletteEntry(0, 40 * 65536);   // dark blue background
+    console.setPaletteEntry(0, 40 * 65536);      // dark blue background
     console.setPaletteEntry(14, 50 + 50 * 256);  // the program's yellow
     console.setColour(14);
     console.moveCursor(1, 1);
@@ -49,4 +49,6 @@ int probe(nelto::Console& console) {
 
 }  // namespace
 
-int main() { return nelto::runOnTerminal(probe); }
+int main() {
+    return nelto::runOnTerminal(probe);
+}

@@ -12,7 +12,9 @@
 namespace nelto::e2e {
 namespace {
 
-std::string probe() { return shellQuoted(NELTO_TERMINAL_PROBE); }
+std::string probe() {
+    return shellQuoted(NELTO_TERMINAL_PROBE);
+}
 
 void startProbe(const TmuxPane& pane) {
     ASSERT_TRUE(pane.waitForText({"keys:"})) << pane.capture();
@@ -28,16 +30,18 @@ std::vector<std::string> keyRows(const TmuxPane& pane) {
     return rows;
 }
 
-bool hasRows(const TmuxPane& pane, std::size_t count) { return keyRows(pane).size() >= count; }
+bool hasRows(const TmuxPane& pane, std::size_t count) {
+    return keyRows(pane).size() >= count;
+}
 
 TEST(TerminalBackend, ShowsCodePageGlyphsAsUtf8InTheirColours) {
     TmuxPane pane(probe());
     startProbe(pane);
     EXPECT_NE(pane.capture().find("glyphs: ☺♥§░█é end"), std::string::npos) << pane.capture();
     const std::string colours = pane.capture(true);
-    EXPECT_NE(colours.find("38;2;202;202;0"), std::string::npos) << colours;  // entry 14
+    EXPECT_NE(colours.find("38;2;202;202;0"), std::string::npos) << colours;    // entry 14
     EXPECT_NE(colours.find("38;2;170;170;170"), std::string::npos) << colours;  // entry 7
-    EXPECT_NE(colours.find("48;2;0;0;162"), std::string::npos) << colours;  // entry 0
+    EXPECT_NE(colours.find("48;2;0;0;162"), std::string::npos) << colours;      // entry 0
 }
 
 TEST(TerminalBackend, ColourModeAndGlyphsFollowTheEnvironment) {
@@ -70,13 +74,13 @@ TEST(TerminalBackend, KeysArriveAsTheirKeyPresses) {
         std::string shown;
     };
     const std::vector<Key> keys = {
-        {"F1", "key 00 3b"},     {"F7", "key 00 41"},   {"F12", "key 00 86"},
-        {"Left", "key 00 4b"},   {"Right", "key 00 4d"}, {"Up", "key 00 48"},
-        {"Down", "key 00 50"},   {"C-Left", "key 00 73"}, {"C-Right", "key 00 74"},
-        {"Home", "key 00 47"},   {"End", "key 00 4f"},  {"NPage", "key 00 51"},
-        {"C-NPage", "key 00 76"}, {"IC", "key 00 52"},   {"DC", "key 00 53"},
-        {"Tab", "key 09 "},      {"BSpace", "key 08 "}, {"Enter", "key 0d "},
-        {"C-c", "key 03 "},      {"C-s", "key 13 "},    {"C-q", "key 11 "},
+        {"F1", "key 00 3b"},      {"F7", "key 00 41"},     {"F12", "key 00 86"},
+        {"Left", "key 00 4b"},    {"Right", "key 00 4d"},  {"Up", "key 00 48"},
+        {"Down", "key 00 50"},    {"C-Left", "key 00 73"}, {"C-Right", "key 00 74"},
+        {"Home", "key 00 47"},    {"End", "key 00 4f"},    {"NPage", "key 00 51"},
+        {"C-NPage", "key 00 76"}, {"IC", "key 00 52"},     {"DC", "key 00 53"},
+        {"Tab", "key 09 "},       {"BSpace", "key 08 "},   {"Enter", "key 0d "},
+        {"C-c", "key 03 "},       {"C-s", "key 13 "},      {"C-q", "key 11 "},
     };
     std::vector<std::string> expected;
     for (const auto& key : keys) {
@@ -90,7 +94,8 @@ TEST(TerminalBackend, KeysArriveAsTheirKeyPresses) {
     ASSERT_TRUE(pane.waitFor([&] { return hasRows(pane, expected.size()); })) << pane.capture();
     // Pasted text arrives as typed characters; a pasted heart is no Ctrl+C.
     pane.paste("a§é♥b");
-    for (const char* shown : {"key 61 ", "key 15 ", "key 82 ", "key 62 "}) expected.push_back(shown);
+    for (const char* shown : {"key 61 ", "key 15 ", "key 82 ", "key 62 "})
+        expected.push_back(shown);
     ASSERT_TRUE(pane.waitFor([&] { return hasRows(pane, expected.size()); })) << pane.capture();
     std::vector<std::string> rows = keyRows(pane);
     for (auto& row : rows) row.erase(row.find_last_not_of(' ') + 1);
@@ -125,10 +130,10 @@ TEST(TerminalBackend, EveryWayOutRestoresTheTerminal) {
         int status;
     };
     const Way ways[] = {
-        {"q", 0, 0},                      // the program returns
-        {"x", 0, 0},                      // endProgram unwinds
-        {"", SIGTERM, 128 + SIGTERM},     // killed from outside
-        {"", SIGABRT, 128 + SIGABRT},     // a crash signal
+        {"q", 0, 0},                   // the program returns
+        {"x", 0, 0},                   // endProgram unwinds
+        {"", SIGTERM, 128 + SIGTERM},  // killed from outside
+        {"", SIGABRT, 128 + SIGABRT},  // a crash signal
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.key.empty() ? "signal " + std::to_string(way.signal) : "key " + way.key);

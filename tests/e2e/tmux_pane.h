@@ -46,7 +46,8 @@ inline std::string run(const std::string& command) {
     if (pipe == nullptr) return output;
     std::array<char, 4096> buffer{};
     std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        output.append(buffer.data(), n);
     ::pclose(pipe);
     return output;
 }
@@ -95,8 +96,8 @@ class TmuxPane {
             "handle_sigill=0 " +
             shellQuoted(NELTO_JOB_LAUNCHER) + " pid status " + program +
             "; stty -g > stty.after; echo done > done; exec sleep 3600";
-        tmux("new-session -d -s t -x " + std::to_string(columns) + " -y " +
-             std::to_string(rows) + " " + shellQuoted("sh -c " + shellQuoted(wrapper)));
+        tmux("new-session -d -s t -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+             " " + shellQuoted("sh -c " + shellQuoted(wrapper)));
     }
     TmuxPane(const TmuxPane&) = delete;
     TmuxPane& operator=(const TmuxPane&) = delete;
@@ -121,9 +122,7 @@ class TmuxPane {
         return text;
     }
     void keys(const std::string& names) const { tmux("send-keys -t t " + names); }
-    void literal(const std::string& text) const {
-        tmux("send-keys -t t -l " + shellQuoted(text));
-    }
+    void literal(const std::string& text) const { tmux("send-keys -t t -l " + shellQuoted(text)); }
     // Pastes the text the way a terminal does, bracketed when the program asked for it.
     void paste(const std::string& text) const {
         tmux("set-buffer " + shellQuoted(text));
@@ -134,7 +133,8 @@ class TmuxPane {
     }
 
     // Polls until the condition holds; false when the deadline passed first.
-    bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit = kDeadline) const {
+    bool waitFor(const std::function<bool()>& condition,
+                 std::chrono::seconds limit = kDeadline) const {
         const auto until = std::chrono::steady_clock::now() + limit;
         while (!condition()) {
             if (std::chrono::steady_clock::now() > until) return false;

@@ -171,9 +171,13 @@ TEST(FrameEncoder, ColoursGoOutInTheChosenModeWithTheirNearestValues) {
         SgrColour white, darkBlue, lightGrey;
     };
     const Case cases[] = {
-        {ColourMode::TrueColour, {Form::Rgb, 0xffffff}, {Form::Rgb, 0x0000a2},
+        {ColourMode::TrueColour,
+         {Form::Rgb, 0xffffff},
+         {Form::Rgb, 0x0000a2},
          {Form::Rgb, 0xaaaaaa}},
-        {ColourMode::Palette256, {Form::Xterm256, 231}, {Form::Xterm256, 19},
+        {ColourMode::Palette256,
+         {Form::Xterm256, 231},
+         {Form::Xterm256, 19},
          {Form::Xterm256, 248}},
         {ColourMode::Basic16, {Form::Ansi16, 15}, {Form::Ansi16, 4}, {Form::Ansi16, 7}},
     };
@@ -276,8 +280,8 @@ TEST(FrameEncoder, NoticeFitsATinyTerminal) {
         FrameEncoder encoder({ColourMode::Basic16, true}, columns, rows);
         TerminalEmulator terminal(columns, rows);
         terminal.feed(encoder.encode(sampleScreen()));
-        EXPECT_TRUE(terminal.errors().empty()) << columns << "x" << rows << ": "
-                                               << terminal.errors().front();
+        EXPECT_TRUE(terminal.errors().empty())
+            << columns << "x" << rows << ": " << terminal.errors().front();
         EXPECT_FALSE(encoder.fits());
     }
 }

@@ -30,7 +30,8 @@ struct EmulatedCell {
 class TerminalEmulator {
   public:
     TerminalEmulator(int columns, int rows)
-        : columns_(columns), rows_(rows),
+        : columns_(columns),
+          rows_(rows),
           cells_(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)) {}
 
     // Interprets the bytes; the cells written by them are touched() afterwards.
@@ -152,12 +153,30 @@ class TerminalEmulator {
                 row_ = n - 1;
                 column_ = (p.size() > 1 && p[1] > 0 ? p[1] : 1) - 1;
                 break;
-            case 'A': ++motionCount_; row_ -= n; break;
-            case 'B': ++motionCount_; row_ += n; break;
-            case 'C': ++motionCount_; column_ += n; break;
-            case 'D': ++motionCount_; column_ -= n; break;
-            case 'G': ++motionCount_; column_ = n - 1; break;
-            case 'd': ++motionCount_; row_ = n - 1; break;
+            case 'A':
+                ++motionCount_;
+                row_ -= n;
+                break;
+            case 'B':
+                ++motionCount_;
+                row_ += n;
+                break;
+            case 'C':
+                ++motionCount_;
+                column_ += n;
+                break;
+            case 'D':
+                ++motionCount_;
+                column_ -= n;
+                break;
+            case 'G':
+                ++motionCount_;
+                column_ = n - 1;
+                break;
+            case 'd':
+                ++motionCount_;
+                row_ = n - 1;
+                break;
             case 'J':
                 if (p[0] != 2) error("erase display other than 2");
                 for (auto& c : cells_) c = EmulatedCell{U' ', {}, background_, false, false, false};
@@ -188,12 +207,12 @@ class TerminalEmulator {
             } else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) {
                 background_ = {SgrColour::Form::Ansi16, static_cast<std::uint32_t>(ansi(v, 40))};
             } else if ((v == 38 || v == 48) && k + 2 < p.size() && p[k + 1] == 5) {
-                (v == 38 ? foreground_ : background_) = {
-                    SgrColour::Form::Xterm256, static_cast<std::uint32_t>(p[k + 2])};
+                (v == 38 ? foreground_ : background_) = {SgrColour::Form::Xterm256,
+                                                         static_cast<std::uint32_t>(p[k + 2])};
                 k += 2;
             } else if ((v == 38 || v == 48) && k + 4 < p.size() && p[k + 1] == 2) {
-                const auto rgb = static_cast<std::uint32_t>(p[k + 2] << 16 | p[k + 3] << 8 |
-                                                            p[k + 4]);
+                const auto rgb =
+                    static_cast<std::uint32_t>(p[k + 2] << 16 | p[k + 3] << 8 | p[k + 4]);
                 (v == 38 ? foreground_ : background_) = {SgrColour::Form::Rgb, rgb};
                 k += 4;
             } else {
