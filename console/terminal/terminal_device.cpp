@@ -1,5 +1,6 @@
 #include "console/terminal/terminal_device.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -154,15 +155,52 @@ FrameStyle environmentFrameStyle() {
                       isUtf8Locale(processLocaleEnvironment())};
 }
 
+namespace {
+
+// The terminal to run on: standard input and output when both are one, otherwise the
+// controlling terminal, so that "nelto >log" or "nelto <file" still shows the screen there and
+// sends nothing to the file. Closes the terminal it opened when it goes.
+class ControllingTerminal {
+  public:
+    ControllingTerminal() {
+        if (::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0) {
+            in_ = STDIN_FILENO;
+            out_ = STDOUT_FILENO;
+            return;
+        }
+        opened_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (opened_ >= 0 && ::isatty(opened_) == 0) {
+            ::close(opened_);
+            opened_ = -1;
+        }
+        in_ = out_ = opened_;
+    }
+    ControllingTerminal(const ControllingTerminal&) = delete;
+    ControllingTerminal& operator=(const ControllingTerminal&) = delete;
+    ~ControllingTerminal() {
+        if (opened_ >= 0) ::close(opened_);
+    }
+
+    bool found() const { return in_ >= 0; }
+    int in() const { return in_; }
+    int out() const { return out_; }
+
+  private:
+    int in_ = -1, out_ = -1, opened_ = -1;
+};
+
+}  // namespace
+
 int runOnTerminal(const std::function<int(Console&)>& program) {
-    if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+    const ControllingTerminal terminal;
+    if (!terminal.found()) {
         std::fputs("nelto: needs a terminal of at least 80x30 characters\n", stderr);
         return 1;
     }
     int status = 1;
     std::string failure;
     try {
-        TerminalDevice device(STDIN_FILENO, STDOUT_FILENO, environmentFrameStyle());
+        TerminalDevice device(terminal.in(), terminal.out(), environmentFrameStyle());
         Console console(device);
         try {
             status = program(console);

@@ -28,13 +28,15 @@ std::string slurp(const fs::path& path) {
 }
 
 // Runs nelto with the arguments in an empty directory, standard input from /dev/null and
-// standard output and error into files.
-Outcome runNelto(const std::string& arguments) {
+// standard output and error into files; with detached, in a session of its own, so that it has
+// no controlling terminal either.
+Outcome runNelto(const std::string& arguments, bool detached = false) {
     std::string pattern = (fs::temp_directory_path() / "nelto-cli-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return {};
     const fs::path dir = pattern;
     const std::string command =
-        "cd '" + dir.string() + "' && '" NELTO_BINARY "' " + arguments + " </dev/null >out 2>err";
+        "cd '" + dir.string() + "' && " + (detached ? "setsid -w " : "") + "'" NELTO_BINARY "' " +
+        arguments + " </dev/null >out 2>err";
     const int raw = std::system(command.c_str());
     Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err"),
                     fs::exists(dir / "nelto.dat")};
@@ -65,7 +67,7 @@ TEST(CommandLine, AnyOtherArgumentGivesOneUsageLineAndStatusTwo) {
 
 TEST(CommandLine, WithoutATerminalSaysSoAndTouchesNothing) {
     for (const char* arguments : {"", "--terminal"}) {
-        const Outcome run = runNelto(arguments);
+        const Outcome run = runNelto(arguments, true);
         EXPECT_EQ(run.status, 1) << arguments;
         EXPECT_EQ(run.err, "nelto: needs a terminal of at least 80x30 characters\n");
         EXPECT_TRUE(run.out.empty()) << "bytes went to a file that is no terminal: " << run.out;

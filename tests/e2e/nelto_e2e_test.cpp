@@ -48,6 +48,16 @@ TEST(NeltoInTerminal, TypedValueShowsItsResultAndF7StoresItAndRestoresTheTermina
     EXPECT_EQ(pane.file("nelto.dat").substr(0, 5), "12.5,");
 }
 
+TEST(NeltoInTerminal, WithOutputRedirectedItRunsOnTheControllingTerminal) {
+    TmuxPane pane(nelto() + " >out.txt", kSettings);
+    expectMainScreen(pane);
+    pane.keys("F7");
+    EXPECT_EQ(pane.waitForExit(), 0);
+    pane.expectTerminalRestored(kKeyBar);
+    EXPECT_EQ(pane.file("out.txt"), "") << "screen bytes went into the file";
+    EXPECT_EQ(pane.file("nelto.dat"), kSettings);
+}
+
 TEST(NeltoInTerminal, MainScreenWaitingForAKeyUsesNoCpu) {
     TmuxPane pane(nelto(), kSettings);
     expectMainScreen(pane);
