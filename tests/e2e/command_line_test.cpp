@@ -34,9 +34,8 @@ Outcome runNelto(const std::string& arguments, bool detached = false) {
     std::string pattern = (fs::temp_directory_path() / "nelto-cli-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return {};
     const fs::path dir = pattern;
-    const std::string command =
-        "cd '" + dir.string() + "' && " + (detached ? "setsid -w " : "") + "'" NELTO_BINARY "' " +
-        arguments + " </dev/null >out 2>err";
+    const std::string command = "cd '" + dir.string() + "' && " + (detached ? "setsid -w " : "") +
+                                "'" NELTO_BINARY "' " + arguments + " </dev/null >out 2>err";
     const int raw = std::system(command.c_str());
     Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err"),
                     fs::exists(dir / "nelto.dat")};
