@@ -48,6 +48,31 @@ TEST(NeltoInTerminal, TypedValueShowsItsResultAndF7StoresItAndRestoresTheTermina
     EXPECT_EQ(pane.file("nelto.dat").substr(0, 5), "12.5,");
 }
 
+TEST(NeltoInTerminal, FirstRunWithoutAFileStoresThePlaceholdersAndTheNextRunShowsThem) {
+    std::string stored;
+    {
+        TmuxPane first(nelto());
+        ASSERT_TRUE(first.waitForText({kTitle, kKeyBar, "Qc =10000.0"})) << first.capture();
+        EXPECT_FALSE(first.exists("nelto.dat"));
+        first.keys("f");
+        ASSERT_TRUE(first.waitForText({"   f / MHz : ?"})) << first.capture();
+        first.literal("12.5");
+        first.keys("Enter");
+        ASSERT_TRUE(first.waitForText({"   f =  12.50 MHz"})) << first.capture();
+        first.keys("F7");
+        EXPECT_EQ(first.waitForExit(), 0);
+        stored = first.file("nelto.dat");
+    }
+    EXPECT_EQ(stored, "12.5,.000001,.000001,10000,0,0,0,0,0,0\r\n");
+
+    TmuxPane second(nelto(), stored);
+    ASSERT_TRUE(second.waitForText({"   f =  12.50 MHz", "Qc =10000.0", kKeyBar}))
+        << second.capture();
+    second.keys("F7");
+    EXPECT_EQ(second.waitForExit(), 0);
+    EXPECT_EQ(second.file("nelto.dat"), stored);
+}
+
 TEST(NeltoInTerminal, WithOutputRedirectedItRunsOnTheControllingTerminal) {
     TmuxPane pane(nelto() + " >out.txt", kSettings);
     expectMainScreen(pane);

@@ -172,6 +172,7 @@ class TmuxPane {
         return std::atoi(readFile(dir_ / "status").c_str());
     }
     std::string file(const std::string& name) const { return readFile(dir_ / name); }
+    bool exists(const std::string& name) const { return fs::exists(dir_ / name); }
 
     // After the program ended: the terminal is as it was before it started, and the text that
     // marked the program's screen is gone with the alternate screen.
