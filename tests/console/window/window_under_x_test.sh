@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs the window driver under a private X server, presses keys with xdotool and checks the
-# keys it received, the pixels of screenshots, scaling and the CPU it uses while idle. Leaves
-# window.png (640x480) and window-scaled.png (enlarged) in the output directory.
-#   window_under_x_test.sh DRIVER OUTPUT_DIR
+# keys it received, the pixels of screenshots, scaling, the CPU it uses while idle and that
+# closing the window ends it. Leaves window.png (640x480) and window-scaled.png (enlarged) in
+# the output directory.
+#   window_under_x_test.sh DRIVER CLOSE_WINDOW OUTPUT_DIR
 set -euo pipefail
 driver=$1
-out=$2
+close_window=$2
+out=$3
 mkdir -p "$out"
 rm -f "$out/display" "$out/keys.txt" "$out/window.png" "$out/window-scaled.png"
 
@@ -97,12 +99,17 @@ echo "CPU time while idle for 2 s: $idle ticks of $(getconf CLK_TCK) a second"
 checks=$((checks + 1))
 [ "$idle" -le 4 ] || fail "the idle driver used $idle ticks of CPU time in 2 s"
 
-xdotool key Escape
-status=0
+# Closing the window, as a window manager's close button does, ends the program with status 0.
+"$close_window" "$wid"
 for _ in $(seq 50); do kill -0 "$driver_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$driver_pid" || status=$?
 checks=$((checks + 1))
-[ "$status" = 0 ] || fail "driver ended with status $status: $(head -c 2000 "$out/driver.log")"
+if kill -0 "$driver_pid" 2>/dev/null; then
+  fail "the driver still runs after its window was closed"
+else
+  status=0
+  wait "$driver_pid" || status=$?
+  [ "$status" = 0 ] || fail "driver ended with status $status: $(head -c 2000 "$out/driver.log")"
+fi
 
 echo "$((checks - failures)) passed, $failures failed"
 [ "$failures" = 0 ]
