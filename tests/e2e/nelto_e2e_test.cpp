@@ -167,15 +167,23 @@ TEST(NeltoInTerminal, InformationPagesAndScreenSaverReturnToTheMainScreen) {
     pane.keys("Space");
     pane.keys("Space");
     ASSERT_TRUE(pane.waitForText({"without warranty of any kind"})) << pane.capture();
+    // The note is written in colour 7 (levels 42, 42, 42) on the dark blue background.
+    const std::string note = pane.capture(true);
+    EXPECT_NE(note.find("38;2;170;170;170mNelto may be used"), std::string::npos) << note;
+    EXPECT_NE(note.find("48;2;0;0;162"), std::string::npos) << note;
     pane.keys("Escape");
     expectMainScreen(pane);
 
-    pane.keys("C-u");  // the screen saver: a blank screen
+    pane.keys("C-u");  // the screen saver: a blank screen on black
     ASSERT_TRUE(pane.waitFor([&] {
         return pane.capture().find_first_not_of(" \n") == std::string::npos;
     })) << pane.capture();
+    const std::string blank = pane.capture(true);
+    EXPECT_NE(blank.find("48;2;0;0;0m"), std::string::npos) << blank;
+    EXPECT_EQ(blank.find("48;2;0;0;162"), std::string::npos) << blank;
     pane.keys("f");  // ends it, and then acts as a key of the main screen
     ASSERT_TRUE(pane.waitForText({kTitle, "   f / MHz : ?"})) << pane.capture();
+    EXPECT_NE(pane.capture(true).find("48;2;0;0;162"), std::string::npos) << "blue not back";
 }
 
 }  // namespace
