@@ -34,18 +34,28 @@ checks=0
 failures=0
 fail() { echo "$*"; failures=$((failures + 1)); }
 pixel() { import -window "$wid" -crop "1x1+$1+$2" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
+# The pixel at x, y has the colour, at once or within 3 s (the driver may be slow to draw).
 expect_pixel() {
   local got
   checks=$((checks + 1))
-  got=$(pixel "$1" "$2")
-  [ "$got" = "$3" ] || fail "pixel $1,$2: $got, expected $3 ($4)"
+  for _ in $(seq 15); do
+    got=$(pixel "$1" "$2")
+    [ "$got" = "$3" ] && return
+    sleep 0.2
+  done
+  fail "pixel $1,$2: $got, expected $3 ($4)"
 }
-# The last lines the driver printed, "key " taken off, joined by blanks.
+# The driver's next lines, "key " taken off, are the arguments; waits up to 5 s for them.
+seen=0
 expect_keys() {
   local got
   checks=$((checks + 1))
-  sleep 0.3
-  got=$(tail -n "$#" "$out/keys.txt" | sed 's/^key //' | paste -sd' ')
+  for _ in $(seq 50); do
+    [ "$(wc -l <"$out/keys.txt")" -ge $((seen + $#)) ] && break
+    sleep 0.1
+  done
+  got=$(tail -n +$((seen + 1)) "$out/keys.txt" | sed 's/^key //' | paste -sd' ')
+  seen=$(wc -l <"$out/keys.txt")
   [ "$got" = "$*" ] || fail "keys: '$got', expected '$*'"
 }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$driver_pid/stat"; }
@@ -73,13 +83,15 @@ xdotool key F4 shift; expect_keys "0,62" "woke, then nothing"
 xdotool key F4 f; expect_keys "0,62" "woke, then 102"
 import -window "$wid" "$out/window.png"
 
-xdotool key F3; sleep 0.3
+xdotool key F3
 expect_pixel 7 1 '#000000' "background after palette entry 0 was set to black"
 expect_pixel 1 39 "$yellow" "the A is unchanged"
-xdotool key F3; sleep 0.3
+xdotool key F3
+expect_pixel 7 1 "$dark_blue" "background back in dark blue"
 
 # Enlarged to 1300x1000 the screen is drawn twice as large from (10, 20), the rest entry 0.
-xdotool windowmove "$wid" 0 0 windowsize "$wid" 1300 1000; sleep 0.5  # all on the X screen
+xdotool windowmove "$wid" 0 0 windowsize "$wid" 1300 1000  # all on the X screen
+for _ in $(seq 30); do [ "$(import -window "$wid" -format '%wx%h' info:)" = 1300x1000 ] && break; sleep 0.1; done
 size=$(import -window "$wid" -format '%wx%h' info:)
 checks=$((checks + 1))
 [ "$size" = 1300x1000 ] || fail "window size $size, expected 1300x1000"
