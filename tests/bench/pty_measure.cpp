@@ -31,14 +31,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/bench/pty_child.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
+using namespace nelto::bench;
 
-constexpr std::string_view kFrameEnd = "\x1b[?2026l";
-constexpr std::string_view kDeviceAttributesQuery = "\x1b[c";
-constexpr std::string_view kDeviceAttributesReply = "\x1b[?1;2c";  // as tmux answers
 // The keys as an xterm-family terminal sends them.
 constexpr std::string_view kF1 = "\x1bOP", kF7 = "\x1b[18~", kEsc = "\x1b", kTab = "\t";
 constexpr std::string_view kScreenSaverKey = "\x15";  // Ctrl+U gives code 21
@@ -66,178 +64,6 @@ std::string selfPath;
         const std::string frame = "\x1b[?2026h\x1b[1;1Hx\x1b[?2026l";
         (void)!write(1, frame.data(), frame.size());
     }
-}
-
-// A child on a pty of 80x30, in a directory of its own with the stored values.
-class PtyChild {
-  public:
-    PtyChild(const std::vector<std::string>& argv, std::string_view values) {
-        char name[] = "/tmp/nelto-pty-XXXXXX";
-        if (!mkdtemp(name)) throw std::runtime_error("mkdtemp failed");
-        dir_ = name;
-        if (!values.empty()) std::ofstream(dir_ / "nelto.dat", std::ios::binary) << values;
-        winsize size{};
-        size.ws_row = 30;
-        size.ws_col = 80;
-        started_ = Clock::now();
-        pid_ = forkpty(&fd_, nullptr, nullptr, &size);
-        if (pid_ < 0) throw std::runtime_error("forkpty failed");
-        if (pid_ == 0) {
-            if (chdir(dir_.c_str()) != 0) _exit(126);
-            setenv("TERM", "xterm-256color", 1);
-            unsetenv("COLORTERM");
-            unsetenv("TMUX");
-            unsetenv("NO_COLOR");
-            setenv("LANG", "C.UTF-8", 1);
-            unsetenv("LC_ALL");
-            std::vector<char*> args;
-            for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
-            execv(args[0], args.data());
-            _exit(127);
-        }
-        fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
-    }
-    ~PtyChild() {
-        if (pid_ > 0 && !reaped_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        close(fd_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    PtyChild(const PtyChild&) = delete;
-    PtyChild& operator=(const PtyChild&) = delete;
-
-    pid_t pid() const { return pid_; }
-    Clock::time_point started() const { return started_; }
-    std::uint64_t bytes() const { return total_; }
-    int frames() const { return frames_; }
-
-    void send(std::string_view keys) {
-        while (!keys.empty()) {
-            const ssize_t n = write(fd_, keys.data(), keys.size());
-            if (n > 0) {
-                keys.remove_prefix(static_cast<std::size_t>(n));
-            } else if (errno != EAGAIN && errno != EINTR) {
-                throw std::runtime_error("cannot write to the pty");
-            }
-        }
-    }
-
-    // Reads until `count` more frames have ended, or the deadline; the time the last one ended.
-    std::optional<Clock::time_point> waitForFrames(int count, Clock::duration limit = 3s) {
-        const int target = frames_ + count;
-        const auto deadline = Clock::now() + limit;
-        while (frames_ < target) {
-            if (!readSome(deadline)) return std::nullopt;
-        }
-        return lastFrameEnd_;
-    }
-
-    // Reads whatever arrives for the given time.
-    void drain(Clock::duration time) {
-        const auto deadline = Clock::now() + time;
-        while (readSome(deadline)) {
-        }
-    }
-
-    // Waits for the child to end; its exit status, or nothing when it did not end in time.
-    std::optional<int> waitForExit(Clock::duration limit = 3s) {
-        const auto deadline = Clock::now() + limit;
-        while (Clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                reaped_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            drain(5ms);
-        }
-        return std::nullopt;
-    }
-
-  private:
-    // One poll and read; false once the deadline has passed or the pty is closed.
-    bool readSome(Clock::time_point deadline) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return false;
-        pollfd p{fd_, POLLIN, 0};
-        const int ready = poll(&p, 1, static_cast<int>(left.count()) + 1);
-        if (ready <= 0) return ready == 0 ? Clock::now() < deadline : errno == EINTR;
-        char buffer[65536];
-        const ssize_t n = read(fd_, buffer, sizeof buffer);
-        const auto now = Clock::now();
-        if (n <= 0) return n < 0 && errno == EAGAIN;
-        total_ += static_cast<std::uint64_t>(n);
-        // Keep only a tail long enough to find markers split across reads.
-        tail_.append(buffer, static_cast<std::size_t>(n));
-        for (std::size_t at = 0; (at = tail_.find(kFrameEnd, at)) != std::string::npos;
-             at += kFrameEnd.size()) {
-            ++frames_;
-            lastFrameEnd_ = now;
-        }
-        for (std::size_t at = 0; (at = tail_.find(kDeviceAttributesQuery, at)) != std::string::npos;
-             at += kDeviceAttributesQuery.size()) {
-            send(kDeviceAttributesReply);
-        }
-        if (tail_.size() > 16) tail_.erase(0, tail_.size() - 16);
-        // A marker wholly inside the kept tail was counted already: drop up to its end.
-        if (auto at = tail_.rfind(kFrameEnd); at != std::string::npos) {
-            tail_.erase(0, at + kFrameEnd.size());
-        }
-        if (auto at = tail_.rfind(kDeviceAttributesQuery); at != std::string::npos) {
-            tail_.erase(0, at + kDeviceAttributesQuery.size());
-        }
-        return true;
-    }
-
-    std::filesystem::path dir_;
-    pid_t pid_ = -1;
-    int fd_ = -1;
-    bool reaped_ = false;
-    Clock::time_point started_;
-    Clock::time_point lastFrameEnd_;
-    std::string tail_;
-    std::uint64_t total_ = 0;
-    int frames_ = 0;
-};
-
-// CPU time of a process in nanoseconds (the scheduler's figure, finer than clock ticks).
-std::uint64_t cpuNanoseconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
-    std::uint64_t ns = 0;
-    in >> ns;
-    return ns;
-}
-
-// utime + stime from /proc/<pid>/stat, in clock ticks.
-long cpuTicks(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    const auto close = text.rfind(')');
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; fields >> field; ++i) {
-        if (i == 14) utime = std::stol(field);
-        if (i == 15) {
-            stime = std::stol(field);
-            break;
-        }
-    }
-    return utime + stime;
-}
-
-// A field of /proc/<pid>/status in kB (VmHWM, VmRSS).
-long statusKb(pid_t pid, const std::string& key) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
-    }
-    return -1;
 }
 
 double micros(Clock::duration d) {

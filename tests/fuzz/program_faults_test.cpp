@@ -1,0 +1,235 @@
+// Bad input to the real program on a pseudo-terminal: floods of random key bytes, endless pastes,
+// keys piling up while the terminal is too small, settings files that are no settings at all,
+// and a kill at any moment of storing. Never a crash, a hang or memory that grows with the input;
+// the settings file is always the old line or the new one.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "tests/bench/pty_child.h"
+
+namespace {
+
+using namespace nelto::bench;
+
+constexpr std::string_view kF7 = "\x1b[18~";
+constexpr std::string_view kPasteBegin = "\x1b[200~", kPasteEnd = "\x1b[201~";
+constexpr std::string_view kUsableValues = "14.2,47,20,10000,7.1,47,20,0,10,15\r\n";
+// Peak resident memory that no input may push the program past (it starts at about 8 MB). The
+// address sanitizer keeps up to 256 MB of freed memory in quarantine, so its builds get more.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kMemoryBoundKb = (48 + 256) * 1024;
+#else
+constexpr long kMemoryBoundKb = 48 * 1024;
+#endif
+
+std::vector<std::string> program() { return {NELTO_BINARY}; }
+
+// Started, its first frame shown.
+void expectStarted(PtyChild& nelto) {
+    ASSERT_TRUE(nelto.waitForFrames(1, 5s)) << "no first frame";
+    nelto.drain(50ms);
+}
+
+// Still running, still drawing (an entry opened by "f" or the pages' keys draw something), and
+// ended by F7 (twice: the first may only close a page or an entry) with status 0.
+void expectAliveAndEndsByF7(PtyChild& nelto) {
+    ASSERT_TRUE(nelto.running()) << "ended with status " << nelto.waitForExit(0s).value_or(-1);
+    for (int i = 0; i < 6 && nelto.running(); ++i) {
+        // Esc leaves a page, Enter ends an entry, F7 stores and ends.
+        nelto.send("\x1b");
+        nelto.drain(80ms);
+        nelto.send("\r");
+        nelto.drain(20ms);
+        nelto.send(kF7);
+        nelto.drain(50ms);
+    }
+    EXPECT_EQ(nelto.waitForExit(3s), 0);
+}
+
+std::string randomKeyBytes(std::mt19937& random, std::size_t count) {
+    std::string bytes;
+    while (bytes.size() < count) {
+        const auto b = static_cast<char>(random());
+        // 'A' stores and ends in the modification section, Ctrl+C ends an entry: both are
+        // proper ends, and would end the flood too early.
+        if (b == 'A' || b == '\x03') continue;
+        bytes.push_back(b);
+    }
+    return bytes;
+}
+
+TEST(ProgramFaults, AFloodOfRandomKeyBytesNeitherCrashesNorGrowsMemory) {
+    std::mt19937 random(20261222);
+    PtyChild nelto(program(), kUsableValues);
+    expectStarted(nelto);
+    const long startKb = statusKb(nelto.pid(), "VmHWM");
+    for (int chunk = 0; chunk < 100; ++chunk) {
+        ASSERT_TRUE(nelto.send(randomKeyBytes(random, 1000))) << "input not taken, chunk " << chunk;
+        ASSERT_TRUE(nelto.running()) << "ended in chunk " << chunk << " with status "
+                                     << nelto.waitForExit(0s).value_or(-1);
+    }
+    nelto.drain(200ms);
+    EXPECT_LT(statusKb(nelto.pid(), "VmHWM"), std::max(kMemoryBoundKb, 2 * startKb));
+    expectAliveAndEndsByF7(nelto);
+}
+
+TEST(ProgramFaults, AnEndlessPasteIntoAnEntryIsCutAndMemoryStaysBounded) {
+    PtyChild nelto(program(), kUsableValues);
+    expectStarted(nelto);
+    nelto.send("f");
+    ASSERT_TRUE(nelto.waitForFrames(1));
+    std::string digits;
+    for (int i = 0; i < 100000; ++i) digits += "1234567890";
+    // A megabyte of pasted digits, the end marker not yet sent.
+    ASSERT_TRUE(nelto.send(std::string(kPasteBegin) + digits, 30s));
+    nelto.drain(300ms);
+    EXPECT_TRUE(nelto.running());
+    EXPECT_LT(statusKb(nelto.pid(), "VmHWM"), kMemoryBoundKb);
+    ASSERT_TRUE(nelto.send(std::string(kPasteEnd)));
+    nelto.drain(100ms);
+    expectAliveAndEndsByF7(nelto);
+}
+
+// Disabled until the terminal device bounds the keys it keeps while the screen does not fit:
+// two million keys take about 70 MB now.
+TEST(ProgramFaults, DISABLED_KeysTypedWhileTheTerminalIsTooSmallDoNotPileUpWithoutBound) {
+    PtyChild nelto(program(), kUsableValues);
+    expectStarted(nelto);
+    nelto.resize(20, 5);
+    ASSERT_TRUE(nelto.waitForFrames(1)) << "no notice on the small terminal";
+    // Two million keys that do nothing in the key loop.
+    const std::string keys(1 << 16, 'x');
+    for (int i = 0; i < 32; ++i) ASSERT_TRUE(nelto.send(keys, 30s)) << "chunk " << i;
+    nelto.drain(300ms);
+    EXPECT_LT(statusKb(nelto.pid(), "VmHWM"), kMemoryBoundKb);
+    nelto.resize(80, 30);
+    EXPECT_TRUE(nelto.waitForFrames(1, 30s)) << "no repaint at full size";
+    expectAliveAndEndsByF7(nelto);
+}
+
+struct BadSettings {
+    const char* name;
+    PtyChild::Prepare prepare;
+    bool storable;  // whether F7 can replace it
+};
+
+class ProgramWithBadSettings : public ::testing::TestWithParam<BadSettings> {};
+
+TEST_P(ProgramWithBadSettings, StartsAtOnceAndF7StoresOrSaysWhyNot) {
+    PtyChild nelto(program(), GetParam().prepare);
+    const auto first = nelto.waitForFrames(1, 5s);
+    ASSERT_TRUE(first) << "no first frame";
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(*first - nelto.started()),
+              2s);
+    nelto.drain(100ms);
+    EXPECT_LT(statusKb(nelto.pid(), "VmHWM"), kMemoryBoundKb);
+    nelto.send(kF7);
+    if (GetParam().storable) {
+        EXPECT_EQ(nelto.waitForExit(3s), 0);
+        std::ifstream in(nelto.directory() / "nelto.dat", std::ios::binary);
+        const std::string line((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), 9) << line;
+    } else {
+        // The store fails: the screen is rebuilt with a notice and the program goes on.
+        EXPECT_TRUE(nelto.waitForFrames(1, 3s));
+        EXPECT_TRUE(nelto.running());
+        nelto.signal(SIGTERM);
+        EXPECT_TRUE(nelto.waitForExit(3s).has_value());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProgramWithBadSettings,
+    ::testing::Values(
+        BadSettings{"RandomBytes",
+                    [](const std::filesystem::path& dir) {
+                        std::mt19937 random(7);
+                        std::string bytes(65536, '\0');
+                        for (auto& b : bytes) b = static_cast<char>(random());
+                        std::ofstream(dir / "nelto.dat", std::ios::binary) << bytes;
+                    },
+                    true},
+        BadSettings{"ALineWithoutEnd",
+                    [](const std::filesystem::path& dir) {
+                        std::ofstream(dir / "nelto.dat", std::ios::binary)
+                            << std::string(1 << 22, '7');
+                    },
+                    true},
+        BadSettings{"ADirectory",
+                    [](const std::filesystem::path& dir) {
+                        std::filesystem::create_directory(dir / "nelto.dat");
+                    },
+                    false},
+        BadSettings{"AFifoWithoutWriter",
+                    [](const std::filesystem::path& dir) {
+                        mkfifo((dir / "nelto.dat").c_str(), 0600);
+                    },
+                    false},
+        BadSettings{"ALinkToAnEndlessDevice",
+                    [](const std::filesystem::path& dir) {
+                        std::filesystem::create_symlink("/dev/zero", dir / "nelto.dat");
+                    },
+                    false}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Disabled until loading reads no more of the file than the values can need: a gigabyte is
+// read whole now, taking seconds and a gigabyte of memory before the first frame.
+INSTANTIATE_TEST_SUITE_P(
+    DISABLED_HugeFiles, ProgramWithBadSettings,
+    ::testing::Values(
+        BadSettings{"AGigabyteOfZeros",
+                    [](const std::filesystem::path& dir) {
+                        std::ofstream(dir / "nelto.dat", std::ios::binary) << "";
+                        std::filesystem::resize_file(dir / "nelto.dat", 1ULL << 30);
+                    },
+                    true}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(ProgramFaults, AKillAtAnyMomentOfStoringLeavesTheOldOrTheNewLine) {
+    const std::string oldLine(kUsableValues);
+    // The line a completed store writes, from one run that is not killed.
+    std::string newLine;
+    {
+        PtyChild nelto(program(), kUsableValues);
+        expectStarted(nelto);
+        nelto.send("f");
+        nelto.waitForFrames(1);
+        nelto.send("3.5\r");
+        nelto.waitForFrames(1);
+        nelto.send(kF7);
+        ASSERT_EQ(nelto.waitForExit(3s), 0);
+        std::ifstream in(nelto.directory() / "nelto.dat", std::ios::binary);
+        newLine.assign(std::istreambuf_iterator<char>(in), {});
+        ASSERT_NE(newLine, oldLine);
+    }
+    std::mt19937 random(11);
+    std::set<std::string> seen;
+    for (int run = 0; run < 40; ++run) {
+        PtyChild nelto(program(), kUsableValues);
+        expectStarted(nelto);
+        nelto.send("f");
+        nelto.waitForFrames(1);
+        nelto.send("3.5\r");
+        nelto.waitForFrames(1);
+        nelto.send(kF7);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+        nelto.signal(SIGKILL);
+        nelto.waitForExit(3s);
+        std::ifstream in(nelto.directory() / "nelto.dat", std::ios::binary);
+        const std::string line((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_TRUE(line == oldLine || line == newLine) << "run " << run << ": " << line;
+        seen.insert(line);
+    }
+    // Not asserted (it depends on the machine's speed), but worth seeing: both outcomes met.
+    std::printf("killed runs left %zu different files\n", seen.size());
+}
+
+}  // namespace
