@@ -1,5 +1,5 @@
 # Set-up, build and test in one command each; see README.md.
-.PHONY: run test test-asan fuzz bench deps build build-asan clean
+.PHONY: run test test-asan test-terminal-only fuzz bench deps build build-asan clean
 
 JOBS ?= $(shell nproc)
 
@@ -13,6 +13,12 @@ test-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
+
+# The program as it builds where SDL2 is missing: the terminal display only.
+test-terminal-only: deps
+	cmake --preset terminal-only >/dev/null
+	cmake --build --preset terminal-only -j $(JOBS)
+	ctest --preset terminal-only
 
 fuzz: deps
 	cmake --preset fuzz >/dev/null
@@ -30,4 +36,4 @@ build: deps
 	cmake --build --preset default -j $(JOBS)
 
 clean:
-	rm -rf build build-debug build-asan build-fuzz
+	rm -rf build build-debug build-asan build-fuzz build-terminal-only
