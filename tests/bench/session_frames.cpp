@@ -137,7 +137,9 @@ std::vector<RecordedFrame> recordSession(int rounds) {
 
     std::vector<RecordedFrame>& frames = keys.frames();
     for (std::size_t i = 1; i < frames.size(); ++i) {
-        if (frames[i].kind == "failed entry" && scrolled(frames[i - 1].screen, frames[i].screen)) {
+        // Enter after a failed entry, or after the entry that follows them, may scroll.
+        const bool enter = frames[i].kind == "failed entry" || frames[i].kind == "result";
+        if (enter && scrolled(frames[i - 1].screen, frames[i].screen)) {
             frames[i].kind = "viewport scroll";
         }
     }
