@@ -79,23 +79,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int changes = 0; changes < kMostChanges && !in.empty(); ++changes) {
         const std::uint8_t op = in.next();
         try {
+            // Each operand is read in its own statement: the order of reads must not depend on
+            // the compiler, so that a corpus input means the same everywhere.
+            const int a = in.next(), b = in.next();
             switch (op % 12) {
-                case 0: screen.setColour(in.next() % 16); break;
-                case 1: screen.moveCursor(1 + in.next() % kRows, 1 + in.next() % kColumns); break;
+                case 0: screen.setColour(a % 16); break;
+                case 1: screen.moveCursor(1 + a % kRows, 1 + b % kColumns); break;
                 case 2: {
-                    std::string text(in.next() % 100, ' ');
+                    std::string text(static_cast<std::size_t>(a % 100), ' ');
                     for (auto& c : text) c = static_cast<char>(in.next());
                     screen.writeText(text);
                     break;
                 }
                 case 3: screen.lineBreak(); break;
-                case 4: screen.setPaletteEntry(in.next() % 16, in.next() | in.next() << 8 | in.next() << 16); break;
-                case 5: screen.setTextViewport(1 + in.next() % kRows, 1 + in.next() % kRows); break;
-                case 6: screen.clearScreen(in.next() % 2); break;
-                case 7: screen.setCursorMark(static_cast<CursorMark>(in.next() % 3)); break;
-                case 8: screen.placeCursor(1 + in.next() % kRows, 1 + in.next() % (kColumns + 1)); break;
+                case 4: {
+                    const int c = in.next();
+                    screen.setPaletteEntry(a % 16, b | c << 8 | in.next() << 16);
+                    break;
+                }
+                case 5: screen.setTextViewport(1 + a % kRows, 1 + b % kRows); break;
+                case 6: screen.clearScreen(a % 2); break;
+                case 7: screen.setCursorMark(static_cast<CursorMark>(a % 3)); break;
+                case 8: screen.placeCursor(1 + a % kRows, 1 + b % (kColumns + 1)); break;
                 case 9: {
-                    const int columns = in.next() % 2 ? kColumns : 1 + in.next();
+                    const int columns = a % 2 ? kColumns : 1 + b;
                     const int rows = in.next() % 2 ? kRows : 1 + in.next() % 64;
                     encoder.resize(columns, rows);
                     terminalKnown = columns == kColumns && rows == kRows;
