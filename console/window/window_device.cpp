@@ -14,7 +14,8 @@ std::string sdlError(const std::string& what) {
 WindowDevice::SdlVideo::SdlVideo() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");  // whole-multiple scaling, sharp
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(sdlError("cannot open a window"));
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw WindowError(sdlError("cannot open the window"));
 }
 
 WindowDevice::SdlVideo::~SdlVideo() {
@@ -25,7 +26,7 @@ WindowDevice::WindowDevice(const Font& font, const std::string& title) : painter
     window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    kFrameWidth, kFrameHeight,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (!window_) throw WindowError(sdlError("cannot open a window"));
+    if (!window_) throw WindowError(sdlError("cannot open the window"));
     SDL_SetWindowMinimumSize(window_.get(), kFrameWidth, kFrameHeight);
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_) throw WindowError(sdlError("cannot draw in the window"));

@@ -402,7 +402,7 @@ TEST_F(RunInWindowTest, AWindowThatCannotOpenIsReportedInOneLine) {
     const std::string error = ::testing::internal::GetCapturedStderr();
     window_test::useHeadlessSdl();
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(error.rfind("nelto: cannot open a window: ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("nelto: cannot open the window: ", 0), 0u) << error;
     EXPECT_EQ(error.find('\n'), error.size() - 1) << error;
 }
 
