@@ -191,6 +191,10 @@ class ControllingTerminal {
 
 }  // namespace
 
+bool terminalAvailable() {
+    return ControllingTerminal().found();
+}
+
 int runOnTerminal(const std::function<int(Console&)>& program) {
     const ControllingTerminal terminal;
     if (!terminal.found()) {

@@ -79,4 +79,9 @@ FrameStyle environmentFrameStyle();
 // and returns 1 without touching anything.
 int runOnTerminal(const std::function<int(Console&)>& program);
 
+// True when there is a terminal runOnTerminal could run on: standard input and output, or the
+// controlling terminal. Only looks (isatty, opening /dev/tty and closing it again); the
+// terminal's modes are left alone.
+bool terminalAvailable();
+
 }  // namespace nelto
