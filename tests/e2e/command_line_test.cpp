@@ -47,11 +47,17 @@ class TempDir {
     fs::path path_;
 };
 
+#ifdef NELTO_LSAN_OPTIONS
+constexpr const char* kSanitizerEnvironment = "LSAN_OPTIONS='" NELTO_LSAN_OPTIONS "' ";
+#else
+constexpr const char* kSanitizerEnvironment = "";
+#endif
+
 // Runs the shell command in the directory, at most 30 s (status 124 when it had to be stopped),
 // standard output and error into the files out and err there.
 Outcome runIn(const TempDir& dir, const std::string& command) {
-    const std::string line =
-        "cd '" + dir.path().string() + "' && timeout -k 5 30 " + command + " >out 2>err";
+    const std::string line = "cd '" + dir.path().string() + "' && " + kSanitizerEnvironment +
+                             "timeout -k 5 30 " + command + " >out 2>err";
     const int raw = std::system(line.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir.path() / "out"),
             slurp(dir.path() / "err"), fs::exists(dir.path() / "nelto.dat")};
