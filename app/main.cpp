@@ -37,12 +37,12 @@ constexpr std::string_view kHelp =
 constexpr std::string_view kUsage =
     "usage: nelto [--window] [--font FILE] | --terminal | --help | --version\n";
 
-enum class Display { Chosen, Terminal, Window };
+enum class Display { Automatic, Terminal, Window };  // Automatic: as chooseDisplay finds
 enum class Action { Run, Help, Version };
 
 struct CommandLine {
     Action action = Action::Run;
-    Display display = Display::Chosen;
+    Display display = Display::Automatic;
     std::optional<std::string> fontFile;
 };
 
@@ -58,7 +58,7 @@ std::optional<CommandLine> parseCommandLine(std::span<char* const> args) {
     }
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if ((arg == "--terminal" || arg == "--window") && line.display == Display::Chosen) {
+        if ((arg == "--terminal" || arg == "--window") && line.display == Display::Automatic) {
             line.display = arg == "--window" ? Display::Window : Display::Terminal;
         } else if (arg == "--font" && !line.fontFile && i + 1 < args.size()) {
             line.fontFile = args[++i];
@@ -84,7 +84,7 @@ bool hasGraphicalSession() {
 // without one, the window of a graphical session (a desktop menu entry starts it so) or the
 // window a font was given for; otherwise the terminal, which then says what it needs.
 Display chooseDisplay(const CommandLine& line) {
-    if (line.display != Display::Chosen) return line.display;
+    if (line.display != Display::Automatic) return line.display;
     if (nelto::terminalAvailable()) return Display::Terminal;
 #ifdef NELTO_HAVE_WINDOW
     if (hasGraphicalSession()) return Display::Window;
