@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "console/screen/cp437.h"
 
@@ -225,8 +226,10 @@ std::vector<std::uint8_t> readFontFile(const std::filesystem::path& file) {
         if (bytes.size() > kMaxFileSize) throw FontError(name + ": too large to be a font");
     }
     int status = Z_OK;
-    const char* message = gzerror(in.get(), &status);
-    if (status != Z_OK) throw FontError(name + ": " + message);
+    std::string_view message = gzerror(in.get(), &status);
+    // zlib names the file itself in some of its messages ("<file>: Is a directory").
+    if (message.starts_with(name + ": ")) message.remove_prefix(name.size() + 2);
+    if (status != Z_OK) throw FontError(name + ": " + std::string(message));
     return bytes;
 }
 

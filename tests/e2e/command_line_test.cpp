@@ -168,6 +168,7 @@ TEST(CommandLine, AnUnusableFontFileIsNamedInOneLineAndNothingRuns) {
         for (int shift = 0; shift < 32; shift += 8) psf2 += static_cast<char>(word >> shift & 0xFF);
     psf2 += std::string(24, '\x18');
     std::ofstream(dir.path() / "cut.psf", std::ios::binary) << psf2;
+    fs::create_directory(dir.path() / "fonts");
     struct Case {
         const char* arguments;
         const char* file;
@@ -175,7 +176,8 @@ TEST(CommandLine, AnUnusableFontFileIsNamedInOneLineAndNothingRuns) {
     for (const Case& c :
          {Case{"--window --font missing.psf", "missing.psf"},
           Case{"--window --font text.psf", "text.psf"}, Case{"--window --font cut.psf", "cut.psf"},
-          Case{"--font cut.psf --window", "cut.psf"}, Case{"--font text.psf", "text.psf"}}) {
+          Case{"--font cut.psf --window", "cut.psf"}, Case{"--font text.psf", "text.psf"},
+          Case{"--window --font fonts", "fonts"}}) {
         const std::string arguments = c.arguments;
         const std::string file = c.file;
         const Outcome run =
@@ -184,6 +186,8 @@ TEST(CommandLine, AnUnusableFontFileIsNamedInOneLineAndNothingRuns) {
         EXPECT_EQ(run.status, 1) << arguments;
         EXPECT_TRUE(run.err.starts_with("nelto: " + file + ": ")) << arguments << ": " << run.err;
         EXPECT_TRUE(isOneLine(run.err)) << arguments << ": " << run.err;
+        EXPECT_EQ(run.err.find(file + ": ", 7 + file.size()), std::string::npos)
+            << "the file is named twice: " << run.err;
         EXPECT_TRUE(run.out.empty()) << arguments;
         EXPECT_FALSE(run.settingsWritten) << arguments;
     }
