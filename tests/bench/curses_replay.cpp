@@ -58,8 +58,7 @@ std::string CursesReplay::show(const std::vector<TermCell>& cells) {
     for (int row = 0; row < rows_; ++row) {
         for (int column = 0; column < columns_; ++column) {
             const TermCell& cell = cells[static_cast<std::size_t>(row * columns_ + column)];
-            const int pair =
-                alloc_pair(curseColour(cell.foreground), curseColour(cell.background));
+            const int pair = alloc_pair(curseColour(cell.foreground), curseColour(cell.background));
             if (pair < 0) throw std::runtime_error("ncurses has no colour pair left");
             const wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), 0};
             attr_t attributes = WA_NORMAL;

@@ -72,7 +72,8 @@ void programPasses(benchmark::State& state) {
     }
     using benchmark::Counter;
     state.SetItemsProcessed(state.iterations());
-    state.counters["presents/s"] = Counter(static_cast<double>(terminal.presents), Counter::kIsRate);
+    state.counters["presents/s"] =
+        Counter(static_cast<double>(terminal.presents), Counter::kIsRate);
     state.counters["frames/s"] = Counter(static_cast<double>(terminal.frames), Counter::kIsRate);
     state.counters["bytes/s"] = Counter(static_cast<double>(terminal.bytes), Counter::kIsRate);
     state.counters["reads/s"] = Counter(static_cast<double>(terminal.reads), Counter::kIsRate);

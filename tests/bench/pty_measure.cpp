@@ -86,8 +86,12 @@ Summary summarise(std::vector<double> v) {
     return s;
 }
 
-std::vector<std::string> neltoCommand(const std::string& program) { return {program}; }
-std::vector<std::string> echoCommand() { return {selfPath, "--echo-child"}; }
+std::vector<std::string> neltoCommand(const std::string& program) {
+    return {program};
+}
+std::vector<std::string> echoCommand() {
+    return {selfPath, "--echo-child"};
+}
 
 void ratioLine(const char* what, double ours, double base, const char* unit) {
     std::printf("  %-34s Nelto %10.1f %-3s  baseline %10.1f %-3s  ratio %6.2f\n", what, ours, unit,
@@ -130,8 +134,7 @@ void measureStartup(const std::string& program, int runs) {
 
 // Key to screen: each key is sent once the previous frame has arrived and the output has been
 // quiet for a moment; its time runs until the end of its frame.
-std::vector<double> timeKeys(PtyChild& child, const std::vector<std::string>& keys,
-                             int* missing) {
+std::vector<double> timeKeys(PtyChild& child, const std::vector<std::string>& keys, int* missing) {
     std::vector<double> times;
     for (const auto& key : keys) {
         child.drain(300us);
@@ -202,8 +205,7 @@ void measureKeys(const std::string& program, int keys) {
     }
     printKeys("key to screen, typing into an entry", typedOurs, typedBase, missingOurs);
     printKeys("key to screen, switching sections (Tab)", switchOurs, switchBase, 0);
-    printKeys("key to screen, Enter to the shown results", resultOurs, typedBase,
-              missingResults);
+    printKeys("key to screen, Enter to the shown results", resultOurs, typedBase, missingResults);
 }
 
 void idleLine(const char* what, std::uint64_t ns, long ticks, double seconds) {
@@ -213,8 +215,8 @@ void idleLine(const char* what, std::uint64_t ns, long ticks, double seconds) {
 
 // CPU time while the program waits: the key loop, an information page, the blank screen.
 void measureIdle(const std::string& program, double seconds) {
-    const auto wait = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(seconds));
+    const auto wait =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     PtyChild nelto(neltoCommand(program), kUsableValues);
     if (!nelto.waitForFrames(1)) throw std::runtime_error("no first frame from the program");
     nelto.drain(200ms);
@@ -225,7 +227,8 @@ void measureIdle(const std::string& program, double seconds) {
         const int frames = nelto.frames();
         nelto.drain(wait);
         idleLine(what, cpuNanoseconds(nelto.pid()) - ns, cpuTicks(nelto.pid()) - ticks, seconds);
-        if (nelto.frames() != frames) std::printf("    (%d frames while idle)\n", nelto.frames() - frames);
+        if (nelto.frames() != frames)
+            std::printf("    (%d frames while idle)\n", nelto.frames() - frames);
     };
     span("measurement key loop");
     nelto.send(kF1);
@@ -264,7 +267,8 @@ void measureIteration(const std::string& program, double seconds) {
     const std::uint64_t bytes = nelto.bytes();
     const std::uint64_t ns = cpuNanoseconds(nelto.pid());
     const auto from = Clock::now();
-    nelto.drain(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
+    nelto.drain(
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
     const double elapsed = std::chrono::duration<double>(Clock::now() - from).count();
     const double cpu = double(cpuNanoseconds(nelto.pid()) - ns) / 1e9;
     const int frameCount = nelto.frames() - frames;

@@ -22,7 +22,9 @@ TermColour colourOf(const TextScreen& screen, int index, ColourMode mode) {
     return {};
 }
 
-bool blankCode(std::uint8_t code) { return code == 0 || code == ' ' || code == 255; }
+bool blankCode(std::uint8_t code) {
+    return code == 0 || code == ' ' || code == 255;
+}
 
 }  // namespace
 

@@ -36,9 +36,9 @@ constexpr Mode kModes[] = {
 };
 
 // The kinds in the order of the report.
-const char* const kKinds[] = {"start",          "entry prompt",  "typed key",    "result",
-                              "section switch", "rerun",         "failed entry", "viewport scroll",
-                              "page",           "full rebuild",  "screen saver", "exit"};
+const char* const kKinds[] = {"start",          "entry prompt", "typed key",    "result",
+                              "section switch", "rerun",        "failed entry", "viewport scroll",
+                              "page",           "full rebuild", "screen saver", "exit"};
 
 struct Tally {
     int updates = 0;
@@ -64,7 +64,9 @@ std::string escaped(const std::string& bytes) {
     return text;
 }
 
-double ratio(long a, long b) { return b == 0 ? (a == 0 ? 1.0 : 0.0) : double(a) / double(b); }
+double ratio(long a, long b) {
+    return b == 0 ? (a == 0 ? 1.0 : 0.0) : double(a) / double(b);
+}
 
 }  // namespace
 
@@ -114,8 +116,9 @@ int main(int argc, char** argv) {
         std::printf("\n%s: Nelto's frame encoder against ncurses 6.4 with TERM=%s\n", mode.name,
                     mode.terminalType);
         if (markdown) {
-            std::printf("| update | n | Nelto B | ncurses B | Nelto B/update | ncurses "
-                        "B/update | ratio | Nelto larger |\n|---|---:|---:|---:|---:|---:|---:|---:|\n");
+            std::printf(
+                "| update | n | Nelto B | ncurses B | Nelto B/update | ncurses "
+                "B/update | ratio | Nelto larger |\n|---|---:|---:|---:|---:|---:|---:|---:|\n");
         } else {
             std::printf("%-16s %5s %9s %9s %10s %10s %6s %7s\n", "update", "n", "Nelto", "ncurses",
                         "Nelto/upd", "curses/upd", "ratio", "larger");
@@ -137,9 +140,8 @@ int main(int argc, char** argv) {
             if (auto it = tallies.find(kind); it != tallies.end()) line(kind, it->second);
         }
         for (const auto& [kind, t] : tallies) {
-            if (std::find_if(std::begin(kKinds), std::end(kKinds), [&](const char* k) {
-                    return kind == k;
-                }) == std::end(kKinds)) {
+            if (std::find_if(std::begin(kKinds), std::end(kKinds),
+                             [&](const char* k) { return kind == k; }) == std::end(kKinds)) {
                 line(kind, t);
             }
         }

@@ -39,8 +39,12 @@ int utf8Length(unsigned char b) {
 }  // namespace
 
 TerminalModel::TerminalModel(int columns, int rows, bool autowrap, bool rgbIndexed)
-    : columns_(columns), rows_(rows), autowrap_(autowrap), rgbIndexed_(rgbIndexed),
-      cells_(static_cast<std::size_t>(columns * rows)), bottom_(rows - 1) {}
+    : columns_(columns),
+      rows_(rows),
+      autowrap_(autowrap),
+      rgbIndexed_(rgbIndexed),
+      cells_(static_cast<std::size_t>(columns * rows)),
+      bottom_(rows - 1) {}
 
 TermCell TerminalModel::blank() const {
     // Erasing fills with the current background (back-colour erase), no attributes.
@@ -67,13 +71,14 @@ void TerminalModel::feed(std::string_view bytes) {
             if (next == '[') {
                 std::size_t j = i + 2;
                 bool privateMode = false;
-                if (j < n && (data[j] == '?' || data[j] == '>' || data[j] == '<' || data[j] == '=')) {
+                if (j < n &&
+                    (data[j] == '?' || data[j] == '>' || data[j] == '<' || data[j] == '=')) {
                     privateMode = true;
                     ++j;
                 }
                 const std::size_t paramStart = j;
-                while (j < n && ((data[j] >= '0' && data[j] <= '9') || data[j] == ';' ||
-                                 data[j] == ':')) {
+                while (j < n &&
+                       ((data[j] >= '0' && data[j] <= '9') || data[j] == ';' || data[j] == ':')) {
                     ++j;
                 }
                 const std::size_t paramEnd = j;
@@ -97,8 +102,8 @@ void TerminalModel::feed(std::string_view bytes) {
                 i = j + 1;
             } else if (next == ']') {  // OSC ... BEL or ST: shown nothing
                 std::size_t j = i + 2;
-                while (j < n && data[j] != '\a' && !(data[j] == 0x1b && j + 1 < n &&
-                                                     data[j + 1] == '\\')) {
+                while (j < n && data[j] != '\a' &&
+                       !(data[j] == 0x1b && j + 1 < n && data[j + 1] == '\\')) {
                     ++j;
                 }
                 if (j >= n) {
@@ -162,7 +167,8 @@ void TerminalModel::feed(std::string_view bytes) {
         }
         char32_t c = length == 1 ? b : (b & (0xff >> (length + 1)));
         for (int k = 1; k < length; ++k) {
-            c = (c << 6) | (static_cast<unsigned char>(data[i + static_cast<std::size_t>(k)]) & 0x3f);
+            c = (c << 6) |
+                (static_cast<unsigned char>(data[i + static_cast<std::size_t>(k)]) & 0x3f);
         }
         put(c);
         i += static_cast<std::size_t>(length);

@@ -33,8 +33,11 @@ bool cleanOutput(std::string_view bytes) {
         } else if (b < 0x20 || b == 0x7f) {
             return false;
         } else {
-            const int length = b < 0x80 ? 1 : b >= 0xc2 && b <= 0xdf ? 2 : b >= 0xe0 && b <= 0xef ? 3
-                                          : b >= 0xf0 && b <= 0xf4 ? 4 : 0;
+            const int length = b < 0x80                 ? 1
+                               : b >= 0xc2 && b <= 0xdf ? 2
+                               : b >= 0xe0 && b <= 0xef ? 3
+                               : b >= 0xf0 && b <= 0xf4 ? 4
+                                                        : 0;
             if (length == 0 || i + static_cast<std::size_t>(length) > bytes.size()) return false;
             for (int k = 1; k < length; ++k) {
                 if ((static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]) & 0xc0) !=
@@ -63,7 +66,9 @@ class Bytes {
 
 // Each input encodes up to kMostChanges whole screens and checks them cell by cell: as a test,
 // a few hundred random inputs besides the corpus are enough.
-extern "C" int neltoReplayRandomInputs() { return 300; }
+extern "C" int neltoReplayRandomInputs() {
+    return 300;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Bytes in(data, size);
@@ -83,24 +88,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // the compiler, so that a corpus input means the same everywhere.
             const int a = in.next(), b = in.next();
             switch (op % 12) {
-                case 0: screen.setColour(a % 16); break;
-                case 1: screen.moveCursor(1 + a % kRows, 1 + b % kColumns); break;
+                case 0:
+                    screen.setColour(a % 16);
+                    break;
+                case 1:
+                    screen.moveCursor(1 + a % kRows, 1 + b % kColumns);
+                    break;
                 case 2: {
                     std::string text(static_cast<std::size_t>(a % 100), ' ');
                     for (auto& c : text) c = static_cast<char>(in.next());
                     screen.writeText(text);
                     break;
                 }
-                case 3: screen.lineBreak(); break;
+                case 3:
+                    screen.lineBreak();
+                    break;
                 case 4: {
                     const int c = in.next();
                     screen.setPaletteEntry(a % 16, b | c << 8 | in.next() << 16);
                     break;
                 }
-                case 5: screen.setTextViewport(1 + a % kRows, 1 + b % kRows); break;
-                case 6: screen.clearScreen(a % 2); break;
-                case 7: screen.setCursorMark(static_cast<CursorMark>(a % 3)); break;
-                case 8: screen.placeCursor(1 + a % kRows, 1 + b % (kColumns + 1)); break;
+                case 5:
+                    screen.setTextViewport(1 + a % kRows, 1 + b % kRows);
+                    break;
+                case 6:
+                    screen.clearScreen(a % 2);
+                    break;
+                case 7:
+                    screen.setCursorMark(static_cast<CursorMark>(a % 3));
+                    break;
+                case 8:
+                    screen.placeCursor(1 + a % kRows, 1 + b % (kColumns + 1));
+                    break;
                 case 9: {
                     const int columns = a % 2 ? kColumns : 1 + b;
                     const int rows = in.next() % 2 ? kRows : 1 + in.next() % 64;
@@ -109,8 +128,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     if (terminalKnown) terminal = bench::TerminalModel(kColumns, kRows, false);
                     break;
                 }
-                case 10: encoder.invalidate(); break;
-                default: screen.writeLine("-> L = 2672.8 nH"); break;
+                case 10:
+                    encoder.invalidate();
+                    break;
+                default:
+                    screen.writeLine("-> L = 2672.8 nH");
+                    break;
             }
         } catch (const Fault&) {
             // an argument out of range: the screen refuses it and stays as it was

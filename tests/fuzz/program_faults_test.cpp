@@ -4,7 +4,6 @@
 // the settings file is always the old line or the new one.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -30,7 +29,9 @@ constexpr long kMemoryBoundKb = (48 + 256) * 1024;
 constexpr long kMemoryBoundKb = 48 * 1024;
 #endif
 
-std::vector<std::string> program() { return {NELTO_BINARY}; }
+std::vector<std::string> program() {
+    return {NELTO_BINARY};
+}
 
 // Started, its first frame shown.
 void expectStarted(PtyChild& nelto) {
@@ -73,8 +74,8 @@ TEST(ProgramFaults, AFloodOfRandomKeyBytesNeitherCrashesNorGrowsMemory) {
     const long startKb = statusKb(nelto.pid(), "VmHWM");
     for (int chunk = 0; chunk < 100; ++chunk) {
         ASSERT_TRUE(nelto.send(randomKeyBytes(random, 1000))) << "input not taken, chunk " << chunk;
-        ASSERT_TRUE(nelto.running()) << "ended in chunk " << chunk << " with status "
-                                     << nelto.waitForExit(0s).value_or(-1);
+        ASSERT_TRUE(nelto.running())
+            << "ended in chunk " << chunk << " with status " << nelto.waitForExit(0s).value_or(-1);
     }
     nelto.drain(200ms);
     EXPECT_LT(statusKb(nelto.pid(), "VmHWM"), std::max(kMemoryBoundKb, 2 * startKb));
@@ -98,9 +99,7 @@ TEST(ProgramFaults, AnEndlessPasteIntoAnEntryIsCutAndMemoryStaysBounded) {
     expectAliveAndEndsByF7(nelto);
 }
 
-// Disabled until the terminal device bounds the keys it keeps while the screen does not fit:
-// two million keys take about 70 MB now.
-TEST(ProgramFaults, DISABLED_KeysTypedWhileTheTerminalIsTooSmallDoNotPileUpWithoutBound) {
+TEST(ProgramFaults, KeysTypedWhileTheTerminalIsTooSmallDoNotPileUpWithoutBound) {
     PtyChild nelto(program(), kUsableValues);
     expectStarted(nelto);
     nelto.resize(20, 5);
@@ -127,8 +126,7 @@ TEST_P(ProgramWithBadSettings, StartsAtOnceAndF7StoresOrSaysWhyNot) {
     PtyChild nelto(program(), GetParam().prepare);
     const auto first = nelto.waitForFrames(1, 5s);
     ASSERT_TRUE(first) << "no first frame";
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(*first - nelto.started()),
-              2s);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(*first - nelto.started()), 2s);
     nelto.drain(100ms);
     EXPECT_LT(statusKb(nelto.pid(), "VmHWM"), kMemoryBoundKb);
     nelto.send(kF7);
@@ -148,50 +146,49 @@ TEST_P(ProgramWithBadSettings, StartsAtOnceAndF7StoresOrSaysWhyNot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ProgramWithBadSettings,
-    ::testing::Values(
-        BadSettings{"RandomBytes",
-                    [](const std::filesystem::path& dir) {
-                        std::mt19937 random(7);
-                        std::string bytes(65536, '\0');
-                        for (auto& b : bytes) b = static_cast<char>(random());
-                        std::ofstream(dir / "nelto.dat", std::ios::binary) << bytes;
-                    },
-                    true},
-        BadSettings{"ALineWithoutEnd",
-                    [](const std::filesystem::path& dir) {
-                        std::ofstream(dir / "nelto.dat", std::ios::binary)
-                            << std::string(1 << 22, '7');
-                    },
-                    true},
-        BadSettings{"ADirectory",
-                    [](const std::filesystem::path& dir) {
-                        std::filesystem::create_directory(dir / "nelto.dat");
-                    },
-                    false},
-        BadSettings{"AFifoWithoutWriter",
-                    [](const std::filesystem::path& dir) {
-                        mkfifo((dir / "nelto.dat").c_str(), 0600);
-                    },
-                    false},
-        BadSettings{"ALinkToAnEndlessDevice",
-                    [](const std::filesystem::path& dir) {
-                        std::filesystem::create_symlink("/dev/zero", dir / "nelto.dat");
-                    },
-                    false}),
+    ::testing::Values(BadSettings{"RandomBytes",
+                                  [](const std::filesystem::path& dir) {
+                                      std::mt19937 random(7);
+                                      std::string bytes(65536, '\0');
+                                      for (auto& b : bytes) b = static_cast<char>(random());
+                                      std::ofstream(dir / "nelto.dat", std::ios::binary) << bytes;
+                                  },
+                                  true},
+                      BadSettings{"ALineWithoutEnd",
+                                  [](const std::filesystem::path& dir) {
+                                      std::ofstream(dir / "nelto.dat", std::ios::binary)
+                                          << std::string(1 << 22, '7');
+                                  },
+                                  true},
+                      BadSettings{"ADirectory",
+                                  [](const std::filesystem::path& dir) {
+                                      std::filesystem::create_directory(dir / "nelto.dat");
+                                  },
+                                  false},
+                      BadSettings{"AFifoWithoutWriter",
+                                  [](const std::filesystem::path& dir) {
+                                      mkfifo((dir / "nelto.dat").c_str(), 0600);
+                                  },
+                                  false},
+                      BadSettings{"ALinkToAnEndlessDevice",
+                                  [](const std::filesystem::path& dir) {
+                                      std::filesystem::create_symlink("/dev/zero",
+                                                                      dir / "nelto.dat");
+                                  },
+                                  false}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // Disabled until loading reads no more of the file than the values can need: a gigabyte is
 // read whole now, taking seconds and a gigabyte of memory before the first frame.
-INSTANTIATE_TEST_SUITE_P(
-    DISABLED_HugeFiles, ProgramWithBadSettings,
-    ::testing::Values(
-        BadSettings{"AGigabyteOfZeros",
-                    [](const std::filesystem::path& dir) {
-                        std::ofstream(dir / "nelto.dat", std::ios::binary) << "";
-                        std::filesystem::resize_file(dir / "nelto.dat", 1ULL << 30);
-                    },
-                    true}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(DISABLED_HugeFiles, ProgramWithBadSettings,
+                         ::testing::Values(BadSettings{
+                             "AGigabyteOfZeros",
+                             [](const std::filesystem::path& dir) {
+                                 std::ofstream(dir / "nelto.dat", std::ios::binary) << "";
+                                 std::filesystem::resize_file(dir / "nelto.dat", 1ULL << 30);
+                             },
+                             true}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ProgramFaults, AKillAtAnyMomentOfStoringLeavesTheOldOrTheNewLine) {
     const std::string oldLine(kUsableValues);

@@ -2,19 +2,23 @@
 // (in the byte benchmark): what each sequence does to the cells, so that a checker that
 // ignored or misplaced something cannot pass a wrong renderer.
 
+#include "tests/bench/terminal_model.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "tests/bench/terminal_model.h"
 
 namespace {
 
 using nelto::bench::TermColour;
 using nelto::bench::TerminalModel;
 
-TermColour index(std::uint32_t n) { return {TermColour::Kind::Index, n}; }
-TermColour rgb(std::uint32_t v) { return {TermColour::Kind::Rgb, v}; }
+TermColour index(std::uint32_t n) {
+    return {TermColour::Kind::Index, n};
+}
+TermColour rgb(std::uint32_t v) {
+    return {TermColour::Kind::Rgb, v};
+}
 
 std::u32string rowText(const TerminalModel& t, int row, int from, int count) {
     std::u32string text;
@@ -28,8 +32,8 @@ TEST(TerminalModel, PlacesTextByEveryCursorMotion) {
         int row, column;  // where "X" lands, 0-based
     };
     const Case cases[] = {
-        {"\x1b[3;5HX", 2, 4},        {"\x1b[HX", 0, 0},          {"\x1b[2;2H\x1b[3CX", 1, 4},
-        {"\x1b[2;5H\x1b[2DX", 1, 2}, {"\x1b[4;4H\x1b[AX", 2, 3}, {"\x1b[4;4H\x1b[2BX", 5, 3},
+        {"\x1b[3;5HX", 2, 4},        {"\x1b[HX", 0, 0},           {"\x1b[2;2H\x1b[3CX", 1, 4},
+        {"\x1b[2;5H\x1b[2DX", 1, 2}, {"\x1b[4;4H\x1b[AX", 2, 3},  {"\x1b[4;4H\x1b[2BX", 5, 3},
         {"\x1b[4;4H\x1b[9GX", 3, 8}, {"\x1b[4;4H\x1b[7dX", 6, 3}, {"\x1b[4;4H\bX", 3, 2},
         {"\x1b[4;4H\rX", 3, 0},      {"\x1b[4;4H\nX", 4, 3},      {"\x1b[1;79HabX", 0, 79},
     };
@@ -104,7 +108,9 @@ TEST(TerminalModel, ErasesInTheCurrentBackground) {
 TEST(TerminalModel, ScrollsOnlyInsideTheRegion) {
     TerminalModel t(4, 5, false);
     t.feed("\x1b[1Haaaa\x1b[2Hbbbb\x1b[3Hcccc\x1b[4Hdddd\x1b[5Heeee");
-    t.feed("\x1b[2;4r\x1b[4;1H\x1b" "D\n\x1b[r");  // index and line feed at the bottom margin
+    t.feed(
+        "\x1b[2;4r\x1b[4;1H\x1b"
+        "D\n\x1b[r");  // index and line feed at the bottom margin
     EXPECT_EQ(rowText(t, 0, 0, 4), U"aaaa");
     EXPECT_EQ(rowText(t, 1, 0, 4), U"dddd");
     EXPECT_EQ(rowText(t, 2, 0, 4), U"    ");
