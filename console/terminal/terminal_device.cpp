@@ -26,6 +26,8 @@ using namespace std::chrono_literals;
 constexpr std::string_view kKeyboardQuery = "\x1b[?u\x1b[c";
 constexpr std::string_view kBell = "\x07";
 constexpr std::size_t kReadSize = 4096;
+// Keys typed while the terminal is too small wait for the screen, up to this many.
+constexpr std::size_t kMaxHeldKeys = 1024;
 
 // Milliseconds from now until a time point, rounded up so that a wait never ends early.
 int millisecondsUntil(std::chrono::steady_clock::time_point when,
@@ -129,10 +131,17 @@ void TerminalDevice::waitAndRead(std::optional<Clock::time_point> until) {
         }
     }
     decoder_.expire(now, decoded_);
+    if (!encoder_.fits() && decoded_.size() > kMaxHeldKeys) {
+        // Like a full type-ahead buffer: the keys that do not fit are lost, with one beep.
+        decoded_.resize(kMaxHeldKeys);
+        if (!heldKeysLost_) bell();
+        heldKeysLost_ = true;
+    }
 }
 
 void TerminalDevice::deliver(std::vector<KeyEvent>& events) {
     if (!encoder_.fits() || decoded_.empty()) return;
+    heldKeysLost_ = false;
     for (KeyEvent& event : decoded_) events.push_back(std::move(event));
     decoded_.clear();
 }

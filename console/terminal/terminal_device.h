@@ -64,6 +64,7 @@ class TerminalDevice : public Device {
     KeyDecoder decoder_;
     std::optional<TextScreen> shown_;  // the screen as last presented, for repaints
     std::vector<KeyEvent> decoded_;    // keys decoded and not yet delivered
+    bool heldKeysLost_ = false;        // keys were lost while the screen did not fit
     bool keyboardProtocol_ = false;
     std::uint64_t frameBytes_ = 0;
 };
