@@ -235,8 +235,9 @@ std::string readSettingsFile(const fs::path& dir) {
     if (lockedByOther(file.get(), F_RDLCK)) raise(kPermissionDenied);
     std::string bytes;
     char buffer[4096];
-    for (;;) {
-        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+    while (bytes.size() < kSettingsReadLimit) {
+        const std::size_t wanted = std::min(sizeof buffer, kSettingsReadLimit - bytes.size());
+        const ssize_t count = ::read(file.get(), buffer, wanted);
         if (count == 0) break;
         if (count < 0) {
             if (errno == EINTR) continue;

@@ -2,6 +2,7 @@
 // The settings file "nelto.dat" on disk: read once at start, replaced safely at exit.
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -29,9 +30,13 @@ void storeSettings(const std::array<float, 10>& values, const std::filesystem::p
 // The one-line notice that tells the user the values were not stored, and why.
 std::string notStoredNotice(std::string_view faultMessage);
 
-// The whole contents of dir/"nelto.dat". Throws Fault: "File not found" when it is missing,
-// "Permission denied" while another process holds a write lock on it, "Path/File access error"
-// when it cannot be read or is not a regular file.
+// No file the program writes is longer than one line of ten numbers; a longer one is read only
+// this far, as if it ended there, so that a huge file cannot hold up the start or fill memory.
+inline constexpr std::size_t kSettingsReadLimit = std::size_t{1} << 20;
+
+// The contents of dir/"nelto.dat", at most kSettingsReadLimit bytes. Throws Fault: "File not found"
+// when it is missing, "Permission denied" while another process holds a write lock on it,
+// "Path/File access error" when it cannot be read or is not a regular file.
 std::string readSettingsFile(const std::filesystem::path& dir);
 
 // Replaces dir/"nelto.dat" (the file a symbolic link of that name points to) with bytes, so that

@@ -178,9 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   false}),
     [](const auto& test) { return std::string(test.param.name); });
 
-// Disabled until loading reads no more of the file than the values can need: a gigabyte is
-// read whole now, taking seconds and a gigabyte of memory before the first frame.
-INSTANTIATE_TEST_SUITE_P(DISABLED_HugeFiles, ProgramWithBadSettings,
+INSTANTIATE_TEST_SUITE_P(HugeFiles, ProgramWithBadSettings,
                          ::testing::Values(BadSettings{
                              "AGigabyteOfZeros",
                              [](const std::filesystem::path& dir) {

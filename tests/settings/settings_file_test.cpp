@@ -9,8 +9,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <limits>
 #include <filesystem>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -425,6 +425,19 @@ TEST(SettingsValues, AFaultInTheFifthFieldKeepsTheFourBeforeIt) {
     Values values{};
     EXPECT_EQ(attemptLoadValues(values, dir.path()), faultText("Overflow"));
     EXPECT_EQ(values, (Values{1, 2, 3, 4, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(SettingsValues, AHugeFileIsReadOnlyAsFarAsTheReadLimit) {
+    ScratchDirectory dir;
+    const std::string head = "1,2,3,4,5,";
+    writeFile(dir / "nelto.dat", head + std::string(kSettingsReadLimit, ' ') + "6,7,8,9,10\r\n");
+    const std::string read = readSettingsFile(dir.path());
+    ASSERT_EQ(read.size(), kSettingsReadLimit);
+    EXPECT_EQ(read.substr(0, head.size()), head);
+    // What lies beyond the limit counts as past the end of the file.
+    Values values{};
+    EXPECT_EQ(attemptLoadValues(values, dir.path()), faultText("Input past end of file"));
+    EXPECT_EQ(values, (Values{1, 2, 3, 4, 5, 0, 0, 0, 0, 0}));
 }
 
 TEST(SettingsValues, ElevenValuesAreRewrittenAsTenWithTheReservedValueKept) {
