@@ -25,6 +25,7 @@ using namespace std::chrono_literals;
 // answers the second, so its answer ends the wait whether or not the first was understood.
 constexpr std::string_view kKeyboardQuery = "\x1b[?u\x1b[c";
 constexpr std::string_view kBell = "\x07";
+constexpr auto kBellInterval = 100ms;
 constexpr std::size_t kReadSize = 4096;
 // Keys typed while the terminal is too small wait for the screen, up to this many.
 constexpr std::size_t kMaxHeldKeys = 1024;
@@ -103,6 +104,10 @@ void TerminalDevice::present(const TextScreen& screen) {
 }
 
 void TerminalDevice::bell() {
+    // A burst of beeps (a long paste refused group by group) sounds as one.
+    const auto now = Clock::now();
+    if (lastBell_ && now - *lastBell_ < kBellInterval) return;
+    lastBell_ = now;
     state_.write(kBell);
 }
 

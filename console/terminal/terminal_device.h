@@ -62,9 +62,10 @@ class TerminalDevice : public Device {
     terminal::TerminalState state_;
     FrameEncoder encoder_;
     KeyDecoder decoder_;
-    std::optional<TextScreen> shown_;  // the screen as last presented, for repaints
-    std::vector<KeyEvent> decoded_;    // keys decoded and not yet delivered
-    bool heldKeysLost_ = false;        // keys were lost while the screen did not fit
+    std::optional<TextScreen> shown_;            // the screen as last presented, for repaints
+    std::vector<KeyEvent> decoded_;              // keys decoded and not yet delivered
+    bool heldKeysLost_ = false;                  // keys were lost while the screen did not fit
+    std::optional<Clock::time_point> lastBell_;  // when the terminal bell last rang
     bool keyboardProtocol_ = false;
     std::uint64_t frameBytes_ = 0;
 };

@@ -90,10 +90,19 @@ TEST(ProgramFaults, AnEndlessPasteIntoAnEntryIsCutAndMemoryStaysBounded) {
     std::string digits;
     for (int i = 0; i < 100000; ++i) digits += "1234567890";
     // A megabyte of pasted digits, the end marker not yet sent.
+    nelto.keepOutput();
+    const auto pasted = std::chrono::steady_clock::now();
     ASSERT_TRUE(nelto.send(std::string(kPasteBegin) + digits, 30s));
     nelto.drain(300ms);
     EXPECT_TRUE(nelto.running());
     EXPECT_LT(statusKb(nelto.pid(), "VmHWM"), kMemoryBoundKb);
+    // Each refused group of the paste rings the bell; the terminal hears a burst as one beep
+    // at a time, at most ten a second, not tens of thousands of bell bytes.
+    const auto seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - pasted).count();
+    const auto bells = std::count(nelto.output().begin(), nelto.output().end(), '\a');
+    EXPECT_GE(bells, 1);
+    EXPECT_LE(bells, 1 + static_cast<long>(seconds * 10)) << "in " << seconds << " s";
     ASSERT_TRUE(nelto.send(std::string(kPasteEnd)));
     nelto.drain(100ms);
     expectAliveAndEndsByF7(nelto);
