@@ -1,6 +1,7 @@
 #include "console/terminal/frame_encoder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 
 #include "console/screen/cp437.h"
@@ -134,6 +135,17 @@ std::vector<std::string> wrapWords(const std::string& text, int width) {
 
 }  // namespace
 
+bool hasBackColourErase(const ColourEnvironment& env) {
+    if (env.tmux && !env.tmux->empty()) return false;
+    std::string term = env.term.value_or("");
+    std::transform(term.begin(), term.end(), term.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const std::string_view family : {"xterm", "rxvt", "vte", "alacritty", "konsole"}) {
+        if (term.starts_with(family)) return true;
+    }
+    return term == "linux" || term.starts_with("linux-");
+}
+
 FrameEncoder::FrameEncoder(FrameStyle style, int columns, int rows) : style_(style) {
     resize(columns, rows);
 }
@@ -145,11 +157,11 @@ void FrameEncoder::resize(int columns, int rows) {
 }
 
 void FrameEncoder::invalidate() {
-    shown_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_),
-                  Look{kUnknownGlyph, 0, 0, 0});
+    known_.shown.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_),
+                        Look{kUnknownGlyph, 0, 0, 0});
     noticeShown_ = false;
-    cursorRow_ = cursorColumn_ = -1;
-    penKnown_ = false;
+    known_.cursorRow = known_.cursorColumn = -1;
+    known_.penKnown = false;
 }
 
 std::string FrameEncoder::encode(const TextScreen& screen) {
@@ -161,17 +173,205 @@ std::string FrameEncoder::encode(const TextScreen& screen) {
     return frame;
 }
 
+bool FrameEncoder::erasesInPen() const {
+    // Without colours every background is the terminal's own, which erasing gives anyway.
+    return style_.backColourErase || style_.colours == ColourMode::None;
+}
+
+void FrameEncoder::resolvePalette(const TextScreen& screen) {
+    for (int index = 0; index < 16; ++index) {
+        const Rgb& level = screen.paletteEntry(index);
+        const Rgb8 c{levelTo8Bit(level.red), levelTo8Bit(level.green), levelTo8Bit(level.blue)};
+        std::uint32_t colour = 0;
+        switch (style_.colours) {
+            case ColourMode::TrueColour:
+                colour = static_cast<std::uint32_t>(c.red << 16 | c.green << 8 | c.blue);
+                break;
+            case ColourMode::Palette256:
+                colour = static_cast<std::uint32_t>(nearestXterm256(c));
+                break;
+            case ColourMode::Basic16:
+                colour = static_cast<std::uint32_t>(nearestAnsi16(c));
+                break;
+            case ColourMode::None:
+                break;
+        }
+        palette_[static_cast<std::size_t>(index)] = colour;
+    }
+}
+
+// The changed cells, painted directly or after moving the viewport's rows with a scroll region
+// or after erasing the whole screen, whichever takes the fewest bytes.
 std::string FrameEncoder::changes(const TextScreen& screen) {
-    std::string out;
+    resolvePalette(screen);
+    want_.resize(known_.shown.size());
+    int differing = 0;
     for (int row = 0; row < rows_; ++row) {
         for (int column = 0; column < columns_; ++column) {
-            const Look want = target(screen, row, column);
+            Look& want = want_[at(row, column)];
+            want = target(screen, row, column);
+            if (!sameLook(shown(row, column), want)) ++differing;
+        }
+    }
+    if (differing == 0) return {};
+    int top = 0, bottom = 0, count = 0;
+    const bool scrolls = scrollFor(screen, top, bottom, count);
+    const bool clears = erasesInPen() && differing >= columns_ * rows_ / 4;
+    std::string best;
+    if (!scrolls && !clears) {
+        paint(best);
+        return best;
+    }
+    const Known start = known_;
+    paint(best);
+    Known bestKnown = std::move(known_);
+    const auto attempt = [&](const auto& prelude) {
+        known_ = start;
+        std::string out;
+        prelude(out);
+        paint(out);
+        if (out.size() < best.size()) {
+            best = std::move(out);
+            bestKnown = std::move(known_);
+        }
+    };
+    if (scrolls) attempt([&](std::string& out) { scroll(top, bottom, count, out); });
+    if (clears) {
+        attempt([&](std::string& out) {
+            // Erased in the background that most blank cells want.
+            std::vector<std::pair<std::uint32_t, int>> backgrounds;
+            for (const Look& want : want_) {
+                if (!isBlank(want)) continue;
+                auto it = std::find_if(backgrounds.begin(), backgrounds.end(),
+                                       [&](const auto& b) { return b.first == want.background; });
+                if (it == backgrounds.end()) {
+                    backgrounds.emplace_back(want.background, 1);
+                } else {
+                    ++it->second;
+                }
+            }
+            if (backgrounds.empty()) return;
+            const auto most =
+                std::max_element(backgrounds.begin(), backgrounds.end(),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+            setPen(Look{U' ', known_.pen.foreground, most->first, 0}, out);
+            out += "\x1b[2J";
+            for (int row = 0; row < rows_; ++row) erase(row, 0, columns_);
+        });
+    }
+    known_ = std::move(bestKnown);
+    return best;
+}
+
+// Every cell that differs from what the terminal shows, row by row; a run of blanks is erased
+// when that is shorter than writing it.
+void FrameEncoder::paint(std::string& out) {
+    const bool erases = erasesInPen();
+    for (int row = 0; row < rows_; ++row) {
+        for (int column = 0; column < columns_; ++column) {
+            const Look& want = want_[at(row, column)];
             if (sameLook(shown(row, column), want)) continue;
             moveTo(row, column, out);
+            if (erases && isBlank(want)) {
+                int end = column, last = column;  // the run of blanks, its last changed cell
+                for (; end < columns_; ++end) {
+                    const Look& w = want_[at(row, end)];
+                    if (!isBlank(w) || w.background != want.background) break;
+                    if (!sameLook(shown(row, end), w)) last = end;
+                }
+                const int written = last - column + 1;  // spaces, the unchanged ones rewritten
+                std::string erase;
+                if (end == columns_) {
+                    erase = "\x1b[K";
+                    last = columns_ - 1;
+                } else {
+                    erase = relativeMotion(written, 'X');
+                }
+                // After an erase in the row the cursor still has to get past the run.
+                const std::size_t after = end == columns_ ? 0 : 4;
+                if (erase.size() + after < static_cast<std::size_t>(written)) {
+                    setPen(want, out);
+                    out += erase;
+                    this->erase(row, column, last + 1);
+                    column = last;
+                    continue;
+                }
+            }
             put(row, column, want, out);
         }
     }
-    return out;
+}
+
+// Whether moving the rows of the viewport up would leave fewer rows to write: the terminal rows
+// of the viewport and the number of rows to move them by, the count that puts the most
+// changed rows right.
+bool FrameEncoder::scrollFor(const TextScreen& screen, int& top, int& bottom, int& count) const {
+    const int offset = (rows_ - kRows) / 2;
+    top = screen.viewportTop() - 1 + offset;
+    bottom = screen.viewportBottom() - 1 + offset;
+    if (bottom <= top) return false;
+    const auto rowShows = [this](int wanted, int shownRow) {
+        for (int column = 0; column < columns_; ++column) {
+            if (!sameLook(known_.shown[at(shownRow, column)], want_[at(wanted, column)])) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::vector<char> moves;  // the rows that differ and are not blank: worth moving
+    for (int row = top; row <= bottom; ++row) {
+        bool blank = true;
+        for (int column = 0; column < columns_ && blank; ++column) {
+            blank = isBlank(want_[at(row, column)]);
+        }
+        moves.push_back(!blank && !rowShows(row, row));
+    }
+    int most = 0;
+    for (int k = 1; k <= bottom - top; ++k) {
+        int rightAfter = 0;
+        for (int row = top; row + k <= bottom; ++row) {
+            if (moves[static_cast<std::size_t>(row - top)] && rowShows(row, row + k)) ++rightAfter;
+        }
+        if (rightAfter > most) {
+            most = rightAfter;
+            count = k;
+        }
+    }
+    return most > 0;
+}
+
+// Moves terminal rows top + count to bottom up to top: a scroll region around them and a delete
+// of count lines at its top; the rows that come in at the bottom are erased in the current
+// colours.
+void FrameEncoder::scroll(int top, int bottom, int count, std::string& out) {
+    out += "\x1b[";
+    appendNumber(out, top + 1);
+    out.push_back(';');
+    appendNumber(out, bottom + 1);
+    out.push_back('r');
+    out += cursorPosition(top + 1, 1);
+    out += relativeMotion(count, 'M');
+    out += "\x1b[r";
+    std::copy(known_.shown.begin() + static_cast<std::ptrdiff_t>(at(top + count, 0)),
+              known_.shown.begin() + static_cast<std::ptrdiff_t>(at(bottom + 1, 0)),
+              known_.shown.begin() + static_cast<std::ptrdiff_t>(at(top, 0)));
+    const bool erased = erasesInPen() && known_.penKnown && known_.pen.attributes == 0;
+    for (int row = bottom - count + 1; row <= bottom; ++row) {
+        if (erased) {
+            erase(row, 0, columns_);
+        } else {
+            std::fill_n(known_.shown.begin() + static_cast<std::ptrdiff_t>(at(row, 0)), columns_,
+                        Look{kUnknownGlyph, 0, 0, 0});
+        }
+    }
+    // Setting the region moves the cursor; where to is left to the terminal.
+    known_.cursorRow = known_.cursorColumn = -1;
+}
+
+void FrameEncoder::erase(int row, int from, int to) {
+    for (int column = from; column < to; ++column) {
+        shown(row, column) = Look{U' ', known_.pen.foreground, known_.pen.background, 0};
+    }
 }
 
 std::string FrameEncoder::notice() {
@@ -194,27 +394,11 @@ std::string FrameEncoder::notice() {
     return out;
 }
 
-std::uint32_t FrameEncoder::colourOf(const TextScreen& screen, int index) const {
-    const Rgb& level = screen.paletteEntry(index);
-    const Rgb8 c{levelTo8Bit(level.red), levelTo8Bit(level.green), levelTo8Bit(level.blue)};
-    switch (style_.colours) {
-        case ColourMode::TrueColour:
-            return static_cast<std::uint32_t>(c.red << 16 | c.green << 8 | c.blue);
-        case ColourMode::Palette256:
-            return static_cast<std::uint32_t>(nearestXterm256(c));
-        case ColourMode::Basic16:
-            return static_cast<std::uint32_t>(nearestAnsi16(c));
-        case ColourMode::None:
-            break;
-    }
-    return 0;
-}
-
 FrameEncoder::Look FrameEncoder::target(const TextScreen& screen, int row, int column) const {
     const int left = (columns_ - kColumns) / 2, top = (rows_ - kRows) / 2;
     const int r = row - top + 1, c = column - left + 1;
     if (r < 1 || r > kRows || c < 1 || c > kColumns) {
-        const std::uint32_t background = colourOf(screen, 0);
+        const std::uint32_t background = colourOf(0);
         return Look{U' ', background, background, 0};
     }
     return cellLook(screen, r, c);
@@ -230,18 +414,18 @@ FrameEncoder::Look FrameEncoder::cellLook(const TextScreen& screen, int row, int
         return style_.utf8 ? cp437ToUnicode(code)
                            : static_cast<char32_t>(static_cast<unsigned char>(cp437ToAscii(code)));
     };
-    Look look{glyphOf(cell.code), colourOf(screen, cell.colour), colourOf(screen, 0), 0};
+    Look look{glyphOf(cell.code), colourOf(cell.colour), colourOf(0), 0};
     const bool marked = screen.cursorMark() != CursorMark::None && screen.cursorRow() == row &&
                         screen.cursorColumn() == column;
     if (!marked) return look;
     const int current = screen.colour();
     if (screen.cursorMark() == CursorMark::Block) {
-        look.foreground = colourOf(screen, cell.colour ^ current);
-        look.background = colourOf(screen, current);
+        look.foreground = colourOf(cell.colour ^ current);
+        look.background = colourOf(current);
         if (style_.colours == ColourMode::None) look.attributes = kReverse;
     } else if (isBlankCode(cell.code)) {
         look.glyph = glyphOf(kLowerHalfBlock);
-        look.foreground = colourOf(screen, current);
+        look.foreground = colourOf(current);
     } else {
         look.attributes = kUnderline;
     }
@@ -249,36 +433,40 @@ FrameEncoder::Look FrameEncoder::cellLook(const TextScreen& screen, int row, int
 }
 
 void FrameEncoder::moveTo(int row, int column, std::string& out) {
-    if (row == cursorRow_ && column == cursorColumn_) return;
+    if (row == known_.cursorRow && column == known_.cursorColumn) return;
     std::string best = cursorPosition(row + 1, column + 1);
     const auto consider = [&best](std::string candidate) {
         if (candidate.size() < best.size()) best = std::move(candidate);
     };
-    if (row == cursorRow_) {
-        if (column > cursorColumn_) consider(relativeMotion(column - cursorColumn_, 'C'));
-        if (column < cursorColumn_) consider(relativeMotion(cursorColumn_ - column, 'D'));
+    if (row == known_.cursorRow) {
+        if (column > known_.cursorColumn)
+            consider(relativeMotion(column - known_.cursorColumn, 'C'));
+        if (column < known_.cursorColumn)
+            consider(relativeMotion(known_.cursorColumn - column, 'D'));
         consider(absoluteMotion(column + 1, 'G', true));
         std::string gap;
-        if (column > cursorColumn_ && rewriteGap(row, column, gap) && gap.size() < best.size()) {
+        if (column > known_.cursorColumn && rewriteGap(row, column, gap) &&
+            gap.size() < best.size()) {
             best = std::move(gap);
         }
-    } else if (column == cursorColumn_ && cursorRow_ >= 0) {
-        if (row > cursorRow_) consider(relativeMotion(row - cursorRow_, 'B'));
-        if (row < cursorRow_) consider(relativeMotion(cursorRow_ - row, 'A'));
+    } else if (column == known_.cursorColumn && known_.cursorRow >= 0) {
+        if (row > known_.cursorRow) consider(relativeMotion(row - known_.cursorRow, 'B'));
+        if (row < known_.cursorRow) consider(relativeMotion(known_.cursorRow - row, 'A'));
         consider(absoluteMotion(row + 1, 'd', false));
     }
     out += best;
-    cursorRow_ = row;
-    cursorColumn_ = column;
+    known_.cursorRow = row;
+    known_.cursorColumn = column;
 }
 
 // The bytes that write the unchanged cells between the cursor and column again, when the
 // current colours draw them exactly as they are; false when they would not.
 bool FrameEncoder::rewriteGap(int row, int column, std::string& out) {
-    if (!penKnown_) return false;
-    for (int c = cursorColumn_; c < column; ++c) {
+    if (!known_.penKnown) return false;
+    for (int c = known_.cursorColumn; c < column; ++c) {
         const Look& cell = shown(row, c);
-        const Look redrawn{cell.glyph, pen_.foreground, pen_.background, pen_.attributes};
+        const Look redrawn{cell.glyph, known_.pen.foreground, known_.pen.background,
+                           known_.pen.attributes};
         if (!sameLook(cell, redrawn) || !sameLook(redrawn, cell)) return false;
         appendUtf8(out, cell.glyph);
     }
@@ -288,23 +476,23 @@ bool FrameEncoder::rewriteGap(int row, int column, std::string& out) {
 void FrameEncoder::setPen(const Look& look, std::string& out) {
     std::string parts;
     const bool colours = style_.colours != ColourMode::None;
-    if (!penKnown_) {
+    if (!known_.penKnown) {
         parts = "0";
-        pen_ = Look{0, colours ? kUnknownColour : 0, colours ? kUnknownColour : 0, 0};
+        known_.pen = Look{0, colours ? kUnknownColour : 0, colours ? kUnknownColour : 0, 0};
     }
-    if (colours && !isBlank(look) && pen_.foreground != look.foreground) {
+    if (colours && !isBlank(look) && known_.pen.foreground != look.foreground) {
         appendColour(parts, style_.colours, true, look.foreground);
-        pen_.foreground = look.foreground;
+        known_.pen.foreground = look.foreground;
     }
-    if (colours && pen_.background != look.background) {
+    if (colours && known_.pen.background != look.background) {
         appendColour(parts, style_.colours, false, look.background);
-        pen_.background = look.background;
+        known_.pen.background = look.background;
     }
-    const std::uint8_t changed = pen_.attributes ^ look.attributes;
+    const std::uint8_t changed = known_.pen.attributes ^ look.attributes;
     if (changed & kReverse) appendAttribute(parts, (look.attributes & kReverse) ? "7" : "27");
     if (changed & kUnderline) appendAttribute(parts, (look.attributes & kUnderline) ? "4" : "24");
-    pen_.attributes = look.attributes;
-    penKnown_ = true;
+    known_.pen.attributes = look.attributes;
+    known_.penKnown = true;
     if (parts.empty()) return;
     out += "\x1b[";
     out += parts;
@@ -314,10 +502,11 @@ void FrameEncoder::setPen(const Look& look, std::string& out) {
 void FrameEncoder::put(int row, int column, const Look& look, std::string& out) {
     setPen(look, out);
     appendUtf8(out, look.glyph);
-    shown(row, column) = Look{look.glyph, pen_.foreground, pen_.background, pen_.attributes};
+    shown(row, column) =
+        Look{look.glyph, known_.pen.foreground, known_.pen.background, known_.pen.attributes};
     // With autowrap off the cursor stays in the last column; its place there is not relied on.
-    cursorColumn_ = column + 1 < columns_ ? column + 1 : -1;
-    if (cursorColumn_ < 0) cursorRow_ = -1;
+    known_.cursorColumn = column + 1 < columns_ ? column + 1 : -1;
+    if (known_.cursorColumn < 0) known_.cursorRow = -1;
 }
 
 }  // namespace nelto

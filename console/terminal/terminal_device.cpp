@@ -165,8 +165,9 @@ void TerminalDevice::readInput(std::chrono::milliseconds timeout, std::vector<Ke
 }
 
 FrameStyle environmentFrameStyle() {
-    return FrameStyle{chooseColourMode(processColourEnvironment()),
-                      isUtf8Locale(processLocaleEnvironment())};
+    const ColourEnvironment colours = processColourEnvironment();
+    return FrameStyle{chooseColourMode(colours), isUtf8Locale(processLocaleEnvironment()),
+                      hasBackColourErase(colours)};
 }
 
 namespace {

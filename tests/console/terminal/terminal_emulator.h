@@ -1,9 +1,10 @@
 #pragma once
 // A tiny terminal for checking what the frame encoder sends: it understands exactly the
-// sequences a frame may contain (cursor motions, SGR colours, erase display, DEC private modes)
-// and records anything else as an error, so a stray control byte or an unknown sequence fails
-// the test that produced it.
+// sequences a frame may contain (cursor motions, SGR colours, erasing in the current background,
+// a scroll region with delete line, DEC private modes) and records anything else as an error, so a
+// stray control byte or an unknown sequence fails the test that produced it.
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -59,7 +60,8 @@ class TerminalEmulator {
         for (int c = 1; c <= columns_; ++c) text.push_back(cell(row, c).glyph);
         return text;
     }
-    // The cells (row, column, 1-based) written by the last feed.
+    // The cells (row, column, 1-based) written or erased by the last feed; rows moved by a
+    // scroll are not among them.
     const std::set<std::pair<int, int>>& touched() const { return touched_; }
     const std::vector<std::string>& errors() const { return errors_; }
     int syncBegins() const { return syncBegins_; }
@@ -67,7 +69,10 @@ class TerminalEmulator {
     int sgrCount() const { return sgrCount_; }
     int motionCount() const { return motionCount_; }
     int glyphCount() const { return glyphCount_; }
-    void resetCounts() { sgrCount_ = motionCount_ = glyphCount_ = syncBegins_ = syncEnds_ = 0; }
+    int scrollCount() const { return scrollCount_; }  // rows deleted in a scroll region
+    void resetCounts() {
+        sgrCount_ = motionCount_ = glyphCount_ = syncBegins_ = syncEnds_ = scrollCount_ = 0;
+    }
 
   private:
     std::size_t index(int row, int column) const {
@@ -103,6 +108,34 @@ class TerminalEmulator {
         c = EmulatedCell{ch, foreground_, background_, reverse_, underline_, true};
         touched_.insert({row_ + 1, column_ + 1});
         if (column_ + 1 < columns_) ++column_;  // autowrap off: the last column holds
+    }
+
+    // Blanks columns [from, to) of a row (0-based) in the current background, as back-colour
+    // erase does: no attributes, the foreground left to the terminal.
+    void erase(int row, int from, int to) {
+        for (int c = std::max(from, 0); c < std::min(to, columns_); ++c) {
+            cells_[index(row, c)] = EmulatedCell{U' ', {}, background_, false, false, true};
+            touched_.insert({row + 1, c + 1});
+        }
+    }
+
+    // Delete line: the rows from the cursor's to the bottom of the scroll region move up, and
+    // blank rows in the current background come in at the bottom.
+    void deleteLines(int n) {
+        if (row_ < top_ || row_ > bottom_) {
+            error("delete line outside the scroll region");
+            return;
+        }
+        n = std::min(n, bottom_ - row_ + 1);
+        scrollCount_ += n;
+        for (int r = row_; r <= bottom_; ++r) {
+            for (int c = 0; c < columns_; ++c) {
+                cells_[index(r, c)] = r + n <= bottom_
+                                          ? cells_[index(r + n, c)]
+                                          : EmulatedCell{U' ', {}, background_, false, false, true};
+            }
+        }
+        column_ = 0;
     }
 
     std::size_t escape(std::string_view bytes, std::size_t i) {
@@ -179,7 +212,29 @@ class TerminalEmulator {
                 break;
             case 'J':
                 if (p[0] != 2) error("erase display other than 2");
-                for (auto& c : cells_) c = EmulatedCell{U' ', {}, background_, false, false, false};
+                for (int r = 0; r < rows_; ++r) erase(r, 0, columns_);
+                break;
+            case 'K':
+                if (p[0] != 0) error("erase in line other than 0");
+                erase(row_, column_, columns_);
+                break;
+            case 'X':
+                erase(row_, column_, column_ + n);
+                break;
+            case 'M':
+                deleteLines(n);
+                break;
+            case 'r':
+                if (!any) {
+                    top_ = 0;
+                    bottom_ = rows_ - 1;
+                } else if (p.size() == 2 && p[0] >= 1 && p[0] < p[1] && p[1] <= rows_) {
+                    top_ = p[0] - 1;
+                    bottom_ = p[1] - 1;
+                } else {
+                    error("bad scroll region");
+                }
+                row_ = column_ = 0;
                 break;
             case 'm':
                 ++sgrCount_;
@@ -226,11 +281,13 @@ class TerminalEmulator {
     int columns_, rows_;
     std::vector<EmulatedCell> cells_;
     int row_ = 0, column_ = 0;
+    int top_ = 0, bottom_ = rows_ - 1;  // the scroll region, 0-based and inclusive
     SgrColour foreground_, background_;
     bool reverse_ = false, underline_ = false;
     std::set<std::pair<int, int>> touched_;
     std::vector<std::string> errors_;
     int syncBegins_ = 0, syncEnds_ = 0, sgrCount_ = 0, motionCount_ = 0, glyphCount_ = 0;
+    int scrollCount_ = 0;
 };
 
 }  // namespace nelto::testing
