@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "console/screen/cp437.h"
@@ -62,24 +63,45 @@ void expectShows(const TerminalEmulator& terminal, const TextScreen& screen, boo
     }
 }
 
+// The final bytes of the erase and scroll sequences in a frame (ED J, EL K, ECH X, DL M,
+// DECSTBM r), in order.
+std::string eraseAndScrollFinals(std::string_view frame) {
+    std::string finals;
+    for (std::size_t i = 0; i + 1 < frame.size(); ++i) {
+        if (frame[i] != '\x1b' || frame[i + 1] != '[') continue;
+        std::size_t j = i + 2;
+        while (j < frame.size() && frame[j] >= 0x20 && frame[j] < 0x40) ++j;
+        if (j < frame.size() && std::string_view("JKXMr").find(frame[j]) != std::string::npos) {
+            finals.push_back(frame[j]);
+        }
+        i = j;
+    }
+    return finals;
+}
+
 TEST(FrameEncoder, FirstFramePaintsEveryCellInOneSynchronizedFrame) {
     for (const bool utf8 : {true, false}) {
-        FrameEncoder encoder({ColourMode::TrueColour, utf8});
-        TerminalEmulator terminal(80, 30);
-        const TextScreen screen = sampleScreen();
-        const std::string frame = encoder.encode(screen);
-        ASSERT_TRUE(frame.starts_with(kSyncBegin));
-        ASSERT_TRUE(frame.ends_with(kSyncEnd));
-        terminal.feed(frame);
-        EXPECT_EQ(terminal.syncBegins(), 1);
-        EXPECT_EQ(terminal.syncEnds(), 1);
-        EXPECT_EQ(terminal.touched().size(), 2400u);
-        expectShows(terminal, screen, utf8);
-        EXPECT_EQ(terminal.cell(1, 1).glyph, utf8 ? U'░' : U'.');
-        EXPECT_EQ(terminal.cell(30, 1).glyph, utf8 ? U'§' : U'S');
-        EXPECT_EQ(terminal.cell(30, 18).glyph, utf8 ? U'♥' : U'v');
-        if (!utf8) {
-            for (char byte : frame) EXPECT_LT(static_cast<unsigned char>(byte), 0x80);
+        for (const bool erase : {true, false}) {
+            FrameEncoder encoder({ColourMode::TrueColour, utf8, erase});
+            TerminalEmulator terminal(80, 30);
+            const TextScreen screen = sampleScreen();
+            const std::string frame = encoder.encode(screen);
+            ASSERT_TRUE(frame.starts_with(kSyncBegin));
+            ASSERT_TRUE(frame.ends_with(kSyncEnd));
+            terminal.feed(frame);
+            EXPECT_EQ(terminal.syncBegins(), 1);
+            EXPECT_EQ(terminal.syncEnds(), 1);
+            EXPECT_EQ(terminal.touched().size(), 2400u);
+            expectShows(terminal, screen, utf8);
+            EXPECT_EQ(terminal.cell(1, 1).glyph, utf8 ? U'░' : U'.');
+            EXPECT_EQ(terminal.cell(30, 1).glyph, utf8 ? U'§' : U'S');
+            EXPECT_EQ(terminal.cell(30, 18).glyph, utf8 ? U'♥' : U'v');
+            if (!utf8) {
+                for (char byte : frame) EXPECT_LT(static_cast<unsigned char>(byte), 0x80);
+            }
+            if (!erase) {
+                EXPECT_EQ(eraseAndScrollFinals(frame), "");
+            }
         }
     }
 }
@@ -295,6 +317,151 @@ TEST(FrameEncoder, InvalidateRepaintsEverything) {
     terminal.feed(encoder.encode(screen));
     EXPECT_EQ(terminal.touched().size(), 2400u);
     expectShows(terminal, screen, true);
+}
+
+TEST(FrameEncoder, ScreenTurnedBlankInANewBackgroundIsErasedWhereTheTerminalErasesInIt) {
+    for (const bool erase : {true, false}) {
+        FrameEncoder encoder({ColourMode::TrueColour, true, erase});
+        TerminalEmulator terminal(80, 30);
+        TextScreen screen = sampleScreen();
+        terminal.feed(encoder.encode(screen));
+        screen.setPaletteEntry(0, 0);
+        screen.clearScreen(0);
+        terminal.resetCounts();
+        const std::string frame = encoder.encode(screen);
+        terminal.feed(frame);
+        ASSERT_TRUE(terminal.errors().empty()) << terminal.errors().front();
+        EXPECT_EQ(eraseAndScrollFinals(frame), erase ? "J" : "") << erase;
+        EXPECT_EQ(terminal.glyphCount(), erase ? 0 : 2400) << erase;
+        EXPECT_EQ(terminal.touched().size(), 2400u) << erase;
+        for (int row = 1; row <= 30; ++row) {
+            for (int column = 1; column <= 80; ++column) {
+                ASSERT_EQ(terminal.cell(row, column).glyph, U' ') << row << "," << column;
+                ASSERT_EQ(terminal.cell(row, column).background, (SgrColour{Form::Rgb, 0}))
+                    << row << "," << column;
+            }
+        }
+    }
+}
+
+TEST(FrameEncoder, RunsOfBlanksAreErasedWhenThatIsShorterThanWritingThem) {
+    struct Case {
+        int row, column, blanks;
+        std::string_view erase;  // the erase sent where the terminal erases in the background
+    };
+    const Case cases[] = {
+        {6, 5, 17, "K"},   // "   f =  10.50 MHz" gone: the rest of the row is erased
+        {1, 30, 20, "X"},  // twenty cells in the middle of the band
+        {1, 30, 2, ""},    // two cells: cheaper written
+        {30, 1, 19, "K"},  // the key bar's text, to the end of the row
+    };
+    for (const Case& c : cases) {
+        for (const bool erase : {true, false}) {
+            for (const auto mode : {ColourMode::Basic16, ColourMode::Palette256}) {
+                FrameEncoder encoder({mode, true, erase});
+                TerminalEmulator terminal(80, 30);
+                TextScreen screen = sampleScreen();
+                terminal.feed(encoder.encode(screen));
+                screen.moveCursor(c.row, c.column);
+                screen.writeText(std::string(static_cast<std::size_t>(c.blanks), ' '));
+                const std::string frame = encoder.encode(screen);
+                terminal.feed(frame);
+                EXPECT_EQ(eraseAndScrollFinals(frame), erase ? c.erase : "")
+                    << c.row << "," << c.column << " erase " << erase;
+                for (const auto& [row, column] : terminal.touched()) EXPECT_EQ(row, c.row);
+                expectShows(terminal, screen, true);
+            }
+        }
+    }
+}
+
+// The text screen with the viewport at rows 1-28, a different text on every row.
+TextScreen screenFullOfLines() {
+    TextScreen screen = sampleScreen();
+    screen.setColour(7);
+    for (int row = 2; row <= 29; ++row) {
+        screen.moveCursor(row, 3);
+        screen.writeText("line " + std::to_string(row) +
+                         std::string(static_cast<std::size_t>(row), '#'));
+    }
+    screen.setTextViewport(1, 28);
+    return screen;
+}
+
+TEST(FrameEncoder, ViewportScrolledUpIsMovedWithAScrollRegionAndOnlyTheNewRowIsWritten) {
+    struct Case {
+        int columns, rows, left, top;
+    };
+    for (const Case c : {Case{80, 30, 0, 0}, Case{100, 40, 10, 5}}) {
+        for (const bool erase : {true, false}) {
+            FrameEncoder encoder({ColourMode::Palette256, true, erase}, c.columns, c.rows);
+            TerminalEmulator terminal(c.columns, c.rows);
+            TextScreen screen = screenFullOfLines();
+            terminal.feed(encoder.encode(screen));
+            screen.moveCursor(28, 1);
+            screen.lineBreak();  // rows 1-28 move up; 29 and 30 stay
+            screen.setColour(14);
+            screen.writeText("the new bottom row of the viewport");
+            terminal.resetCounts();
+            const std::string frame = encoder.encode(screen);
+            terminal.feed(frame);
+            EXPECT_EQ(eraseAndScrollFinals(frame).substr(0, 3), "rMr") << c.columns << erase;
+            EXPECT_EQ(terminal.scrollCount(), 1);
+            EXPECT_EQ(terminal.scrollRegion(), (std::pair{1, c.rows}));  // reset at the end
+            ASSERT_FALSE(terminal.touched().empty());
+            for (const auto& [row, column] : terminal.touched()) {
+                EXPECT_EQ(row, c.top + 28) << c.columns << " erase " << erase;
+            }
+            expectShows(terminal, screen, true, c.left, c.top);
+            // Without erasing in the background the row that came in is written whole.
+            if (!erase) {
+                EXPECT_EQ(terminal.touched().size(), static_cast<std::size_t>(c.columns));
+            }
+        }
+    }
+}
+
+TEST(FrameEncoder, RepaintsInsteadOfScrollingWhenFewRowsWouldMove) {
+    FrameEncoder encoder({ColourMode::TrueColour, true});
+    TerminalEmulator terminal(80, 30);
+    TextScreen screen = sampleScreen();
+    terminal.feed(encoder.encode(screen));
+    // Row 6 moves up to row 5 and nothing else: writing it is shorter than a scroll.
+    screen.moveCursor(5, 1);
+    screen.writeText(screen.rowText(6));
+    screen.moveCursor(6, 1);
+    screen.writeText(std::string(80, ' '));
+    const std::string frame = encoder.encode(screen);
+    terminal.feed(frame);
+    EXPECT_EQ(eraseAndScrollFinals(frame).find('r'), std::string::npos);
+    expectShows(terminal, screen, true);
+}
+
+TEST(FrameEncoder, ErasesInTheBackgroundOnlyWhereTheTerminalIsKnownToDoIt) {
+    struct Case {
+        std::optional<std::string> term, tmux;
+        bool erases;
+    };
+    const Case cases[] = {
+        {"xterm-256color", std::nullopt, true},
+        {"xterm-256color", "/tmp/tmux-1000/default,42,0", false},  // in a tmux pane
+        {"XTERM", std::nullopt, true},
+        {"tmux-256color", std::nullopt, false},
+        {"screen-256color", std::nullopt, false},
+        {"linux", std::nullopt, true},
+        {"rxvt-unicode-256color", std::nullopt, true},
+        {"vte-256color", std::nullopt, true},
+        {"alacritty", std::nullopt, true},
+        {"vt100", std::nullopt, false},
+        {"dumb", std::nullopt, false},
+        {std::nullopt, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        ColourEnvironment env;
+        env.term = c.term;
+        env.tmux = c.tmux;
+        EXPECT_EQ(hasBackColourErase(env), c.erases) << c.term.value_or("(unset)");
+    }
 }
 
 }  // namespace

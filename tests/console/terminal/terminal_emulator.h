@@ -70,6 +70,8 @@ class TerminalEmulator {
     int motionCount() const { return motionCount_; }
     int glyphCount() const { return glyphCount_; }
     int scrollCount() const { return scrollCount_; }  // rows deleted in a scroll region
+    // The scroll region's top and bottom rows, 1-based.
+    std::pair<int, int> scrollRegion() const { return {top_ + 1, bottom_ + 1}; }
     void resetCounts() {
         sgrCount_ = motionCount_ = glyphCount_ = syncBegins_ = syncEnds_ = scrollCount_ = 0;
     }
