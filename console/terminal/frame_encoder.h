@@ -22,8 +22,9 @@ struct FrameStyle {
 };
 
 // Whether the terminal named by the environment erases in the current background: the xterm,
-// rxvt, VTE and Alacritty families and the Linux console do; tmux and screen (whose terminal
-// types lack it, and whose pane captures do not report erased cells) and unknown types do not.
+// rxvt, VTE, Alacritty and Konsole families and the Linux console do; tmux and screen (whose
+// terminal types lack it, and whose pane captures do not report erased cells) and unknown types
+// are taken not to.
 bool hasBackColourErase(const ColourEnvironment& env);
 
 class FrameEncoder {
