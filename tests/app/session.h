@@ -19,29 +19,10 @@
 #include "app/program.h"
 #include "console/screen/console.h"
 #include "console/screen/fault.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/scripted_device.h"
 
 namespace nelto::testing {
-
-// A fresh empty directory, removed with everything in it at the end.
-class ScratchDirectory {
-  public:
-    ScratchDirectory() {
-        std::string name = (std::filesystem::temp_directory_path() / "nelto-app-XXXXXX").string();
-        if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = name;
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // Thrown when the program keeps working with the script used up and nothing to stop it: a run
 // that would otherwise spin for ever fails instead.

@@ -9,6 +9,7 @@
 #include "app/program.h"
 #include "console/screen/console.h"
 #include "console/screen/fault.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/scripted_device.h"
 
 namespace nelto::bench {
@@ -71,24 +72,7 @@ bool scrolled(const TextScreen& before, const TextScreen& after) {
     return false;
 }
 
-class ScratchDirectory {
-  public:
-    ScratchDirectory() {
-        std::string name = (std::filesystem::temp_directory_path() / "nelto-bench-XXXXXX").string();
-        if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = name;
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using nelto::testing::ScratchDirectory;
 
 }  // namespace
 

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/scratch_directory.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,23 +31,7 @@ std::string slurp(const fs::path& path) {
     return text.str();
 }
 
-// An empty directory, removed with everything in it.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "nelto-cli-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() {
-        if (!path_.empty()) fs::remove_all(path_);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using nelto::testing::ScratchDirectory;
 
 #ifdef NELTO_LSAN_OPTIONS
 constexpr const char* kSanitizerEnvironment = "LSAN_OPTIONS='" NELTO_LSAN_OPTIONS "' ";
@@ -55,7 +41,7 @@ constexpr const char* kSanitizerEnvironment = "";
 
 // Runs the shell command in the directory, at most 30 s (status 124 when it had to be stopped),
 // standard output and error into the files out and err there.
-Outcome runIn(const TempDir& dir, const std::string& command) {
+Outcome runIn(const ScratchDirectory& dir, const std::string& command) {
     const std::string line = "cd '" + dir.path().string() + "' && " + kSanitizerEnvironment +
                              "timeout -k 5 30 " + command + " >out 2>err";
     const int raw = std::system(line.c_str());
@@ -69,7 +55,7 @@ Outcome runIn(const TempDir& dir, const std::string& command) {
 // terminal either.
 Outcome runNelto(const std::string& arguments, bool detached = false,
                  const std::string& environment = "") {
-    const TempDir dir;
+    const ScratchDirectory dir;
     return runIn(dir, "env -u DISPLAY -u WAYLAND_DISPLAY " + environment + " " +
                           (detached ? "setsid -w " : "") + "'" NELTO_BINARY "' " + arguments +
                           " </dev/null");
@@ -159,7 +145,7 @@ TEST(CommandLine, AWindowWithoutAReachableDisplayIsReportedInOneLine) {
 // A font file that cannot be used stops the program before it starts: one line naming the
 // file, status 1, nothing stored; whether the window was asked for or chosen for the font.
 TEST(CommandLine, AnUnusableFontFileIsNamedInOneLineAndNothingRuns) {
-    const TempDir dir;
+    const ScratchDirectory dir;
     std::ofstream(dir.path() / "text.psf") << "not a font at all\n";
     // The header of a PSF2 font (magic, version 0, header size 32, flags 0, 256 glyphs of 16
     // bytes, 16 high, 8 wide), then only a glyph and a half.
@@ -196,7 +182,7 @@ TEST(CommandLine, AnUnusableFontFileIsNamedInOneLineAndNothingRuns) {
 
 // Runs nelto with the arguments on a pseudo-terminal of its own (script(1)), with DISPLAY set,
 // typing F7 into it until it ends; the terminal's output goes to out.
-Outcome runOnTerminal(const TempDir& dir, const std::string& arguments) {
+Outcome runOnTerminal(const ScratchDirectory& dir, const std::string& arguments) {
     return runIn(dir,
                  "sh -c 'while printf \"\\033[18~\"; do sleep 0.2; done' 2>/dev/null | "
                  "env DISPLAY=:9999 timeout -k 5 30 script -qec \"'" NELTO_BINARY "' " +
@@ -204,7 +190,7 @@ Outcome runOnTerminal(const TempDir& dir, const std::string& arguments) {
 }
 
 TEST(CommandLine, AGraphicalSessionDoesNotTakeNeltoAwayFromItsTerminal) {
-    const TempDir dir;
+    const ScratchDirectory dir;
     const Outcome run = runOnTerminal(dir, "");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\x1b[?1049h"), std::string::npos) << "the screen was not shown there";
@@ -212,7 +198,7 @@ TEST(CommandLine, AGraphicalSessionDoesNotTakeNeltoAwayFromItsTerminal) {
 }
 
 TEST(CommandLine, AFontForTheTerminalIsAUsageError) {
-    const TempDir dir;
+    const ScratchDirectory dir;
     const Outcome run = runOnTerminal(dir, "--font font.psf");
     EXPECT_EQ(run.status, 2);
     // The terminal shows standard error (after the echo of the F7 typed into it).
