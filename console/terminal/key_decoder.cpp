@@ -311,16 +311,20 @@ void KeyDecoder::csi(unsigned char byte, std::vector<KeyEvent>& events) {
         return finishCsi('$', events);
     }
     if (byte >= 0x20 && byte <= 0x3f) {
-        if (sequence_.size() < kMaxSequence) {
-            sequence_.push_back(static_cast<char>(byte));
-        } else {
-            sequenceOverflow_ = true;
-        }
+        collect(byte);
         return;
     }
     // Any other byte cuts the sequence short: it is dropped and the byte read afresh.
     state_ = State::Ground;
     step(byte, events);
+}
+
+void KeyDecoder::collect(unsigned char byte) {
+    if (sequence_.size() < kMaxSequence) {
+        sequence_.push_back(static_cast<char>(byte));
+    } else {
+        sequenceOverflow_ = true;
+    }
 }
 
 void KeyDecoder::finishCsi(char final, std::vector<KeyEvent>& events) {
@@ -375,11 +379,7 @@ void KeyDecoder::finishCsi(char final, std::vector<KeyEvent>& events) {
 
 void KeyDecoder::ss3(unsigned char byte, std::vector<KeyEvent>& events) {
     if ((byte >= '0' && byte <= '9') || byte == ';') {
-        if (sequence_.size() < kMaxSequence) {
-            sequence_.push_back(static_cast<char>(byte));
-        } else {
-            sequenceOverflow_ = true;
-        }
+        collect(byte);
         return;
     }
     state_ = State::Ground;

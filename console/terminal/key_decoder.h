@@ -59,6 +59,8 @@ class KeyDecoder {
     void escape(unsigned char byte, std::vector<KeyEvent>& events);
     void csi(unsigned char byte, std::vector<KeyEvent>& events);
     void ss3(unsigned char byte, std::vector<KeyEvent>& events);
+    // Adds a byte to the sequence being read, or marks it too long to be a key.
+    void collect(unsigned char byte);
     void linuxConsole(unsigned char byte, std::vector<KeyEvent>& events);
     void string(unsigned char byte);
     void stringEscape(unsigned char byte, std::vector<KeyEvent>& events);
