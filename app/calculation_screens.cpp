@@ -5,28 +5,15 @@
 #include <string_view>
 
 #include "app/main_screen.h"
+#include "app/screen_lines.h"
 #include "console/format/field_template.h"
 
 namespace nelto {
 namespace {
 
 // A result line: where it stands and its template.
-struct ResultLine {
-    int row;
-    int column;
-    std::string_view fieldTemplate;
-};
-
-constexpr ResultLine kLLine{17, 5, "-> L =#####.# nH   "};
-constexpr ResultLine kQLine{18, 5, "-> Q =#####.#      "};
-constexpr ResultLine kXLine{20, 5, "-> X =#####.# ohm  "};
-constexpr ResultLine kRsLine{21, 5, "-> Rs =####.## ohm "};
-constexpr ResultLine kRpLine{22, 5, "-> Rp =####.## kohm "};
-constexpr ResultLine kLNewLine{8, 52, "-> L =#####.# nH"};
-constexpr ResultLine kToroidLine{12, 48, "-> new N =#####.#   ( ###.# )"};
-constexpr ResultLine kKLine{16, 68, "( k =##.### )"};
-constexpr ResultLine kCylinderNLine{19, 48, "-> new N =#####.#   ( ###.# ) "};
-constexpr ResultLine kCylinderLengthLine{20, 48, "-> new l =#####.# mm "};
+using ResultLine = TemplateLine;
+using namespace screen_lines;
 
 constexpr std::string_view kIteratingNotice = " Iterating ..";
 
