@@ -58,9 +58,9 @@ constexpr std::string_view kHelp =
     "the field as the screen shows it. Nothing is written to any file. Exit status: 0; 2 for a\n"
     "bad argument; 3 when a calculation faulted; 130 after Ctrl+C.\n"
     "\n"
-    "Example: nelto calc f=14.2 C=47 Qc=0 A=20\n";
+    "Example: nelto calc f=14.2 C=47 Qc=0 A=20 new_f=7.1 new_C=47 N=20 Di=10 l=15\n";
 
-// How many passes run between two looks for Ctrl+C: about a millisecond of work.
+// How many passes run between two looks for Ctrl+C: a few milliseconds of work.
 constexpr std::int64_t kPassesBetweenLooks = std::int64_t{1} << 16;
 
 // Where the field column starts in a text line.
