@@ -30,7 +30,7 @@ struct ValueLine {
 };
 
 constexpr ValueLine valueLine(const TemplateLine& line, float CoilInputs::*member) {
-    return {line.row, line.column, line.fieldTemplate, member};
+    return {line.place.row, line.place.column, line.fieldTemplate, member};
 }
 
 constexpr ValueLine kF = valueLine(screen_lines::kFValueLine, &CoilInputs::f);
@@ -79,9 +79,9 @@ void writeLabels(Console& console, std::span<const Label> labels) {
     for (const Label& label : labels) writeAt(console, label.row, label.column, label.text);
 }
 
-void showValueLine(Console& console, const CoilInputs& inputs, const ValueLine& line) {
-    console.moveCursor(line.row, line.column);
-    renderTemplate(console, line.fieldTemplate, inputs.*line.member);
+void showValueLine(MainScreen& screen, const CoilInputs& inputs, const ValueLine& line) {
+    const FieldValue value = inputs.*line.member;
+    screen.showLine({line.row, line.column}, line.fieldTemplate, std::span(&value, 1));
 }
 
 // Writes one character in every column of a row, each as its own positioned line.
@@ -91,38 +91,55 @@ void fillRow(Console& console, int row, std::string_view character) {
 
 }  // namespace
 
-void drawFrame(Console& console, const CoilInputs& inputs) {
-    console.setColour(kFrameColour);
-    writeAt(console, 30, 1, kKeyBar);
-    console.setTextViewport(1, 30);
-    console.setColour(kRuleColour);
-    fillRow(console, 29, "_");
-    console.setTextViewport(1, 28);
-    fillRow(console, 1, kLightShade);
-    console.setColour(kFrameColour);
-    writeLabels(console, kHeadings);
-    console.setColour(kTextColour);
-    for (const ValueLine& line : kFrameLines) showValueLine(console, inputs, line);
-    writeLabels(console, kLabels);
+void MainScreen::drawFrame(const CoilInputs& inputs) {
+    lines_.forget();  // the screen has just been cleared
+    console_.setColour(kFrameColour);
+    writeAt(console_, 30, 1, kKeyBar);
+    console_.setTextViewport(1, 30);
+    console_.setColour(kRuleColour);
+    fillRow(console_, 29, "_");
+    console_.setTextViewport(1, 28);
+    fillRow(console_, 1, kLightShade);
+    console_.setColour(kFrameColour);
+    writeLabels(console_, kHeadings);
+    console_.setColour(kTextColour);
+    for (const ValueLine& line : kFrameLines) showValueLine(*this, inputs, line);
+    writeLabels(console_, kLabels);
 }
 
 float& inputOf(CoilInputs& inputs, InputValue value) {
     return inputs.*lineOf(value).member;
 }
 
-void drawValueLine(Console& console, const CoilInputs& inputs, InputValue value) {
-    showValueLine(console, inputs, lineOf(value));
-    if (value == InputValue::OldN) showValueLine(console, inputs, kOldNLower);
+void MainScreen::drawValueLine(const CoilInputs& inputs, InputValue value) {
+    showValueLine(*this, inputs, lineOf(value));
+    if (value == InputValue::OldN) showValueLine(*this, inputs, kOldNLower);
 }
 
-void drawMeasurementMarker(Console& console) {
-    writeAt(console, 5, 5, std::string(75, ' '));
-    writeAt(console, 5, 5, "  --------------------");
+void MainScreen::drawMeasurementMarker() {
+    writeAt(console_, 5, 5, std::string(75, ' '));
+    writeAt(console_, 5, 5, "  --------------------");
 }
 
-void drawModificationMarker(Console& console) {
-    writeAt(console, 5, 5, std::string(70, ' '));
-    writeAt(console, 5, 45, "  ----------------------------");
+void MainScreen::drawModificationMarker() {
+    writeAt(console_, 5, 5, std::string(70, ' '));
+    writeAt(console_, 5, 45, "  ----------------------------");
+}
+
+void MainScreen::showLine(ScreenPlace place, std::string_view fieldTemplate,
+                          std::span<const FieldValue> values) {
+    console_.moveCursor(place.row, place.column);
+    const std::string text = templateText(fieldTemplate, values);
+    console_.writeText(text);
+    const TextScreen& screen = console_.screen();
+    const int start = cellNumber(place.row, place.column);
+    const int end = cellNumber(screen.cursorRow(), screen.cursorColumn());
+    if (end == start + static_cast<int>(text.size())) {
+        lines_.written(console_.screen(), start, end);
+    } else {
+        lines_.forget();  // the text scrolled the viewport: no cell is where it was
+    }
+    console_.lineBreak();
 }
 
 }  // namespace nelto

@@ -1,8 +1,15 @@
 #pragma once
-// The main screen's fixed frame, its ten input value lines and the two section underlines.
+// The main screen: its fixed frame, its ten input value lines, the two section underlines, and
+// the template lines that the calculations write on it.
+
+#include <span>
+#include <string_view>
 
 #include "app/input_value.h"
+#include "app/line_cover.h"
+#include "app/screen_lines.h"
 #include "calc/coil_inputs.h"
+#include "console/format/field_text.h"
 #include "console/screen/console.h"
 
 namespace nelto {
@@ -10,18 +17,37 @@ namespace nelto {
 // The stored value that a value line shows and a typed entry replaces.
 float& inputOf(CoilInputs& inputs, InputValue value);
 
-// Draws the whole frame: key bar, rule, shaded band, title, headings, every value line, the
-// labels and the measurement underline. Leaves colour 7 and the viewport at rows 1-28, so that
-// no later write of the main screen reaches rows 29 and 30.
-void drawFrame(Console& console, const CoilInputs& inputs);
+class MainScreen {
+  public:
+    explicit MainScreen(Console& console) : console_(console) {}
+    MainScreen(const MainScreen&) = delete;
+    MainScreen& operator=(const MainScreen&) = delete;
 
-// Redraws the line of one value in the current colour; old N redraws both of its lines.
-void drawValueLine(Console& console, const CoilInputs& inputs, InputValue value);
+    Console& console() { return console_; }
 
-// Underlines the measurement heading, blanking row 5 first so only one underline shows.
-void drawMeasurementMarker(Console& console);
+    // Draws the whole frame on the cleared screen: key bar, rule, shaded band, title, headings,
+    // every value line, the labels and the measurement underline. Leaves colour 7 and the
+    // viewport at rows 1-28, so that no later write of the main screen reaches rows 29 and 30.
+    void drawFrame(const CoilInputs& inputs);
 
-// Underlines the modification heading, blanking row 5 first so only one underline shows.
-void drawModificationMarker(Console& console);
+    // Redraws the line of one value in the current colour; old N redraws both of its lines.
+    void drawValueLine(const CoilInputs& inputs, InputValue value);
+
+    // Underlines the measurement heading, blanking row 5 first so only one underline shows.
+    void drawMeasurementMarker();
+
+    // Underlines the modification heading, blanking row 5 first so only one underline shows.
+    void drawModificationMarker();
+
+    // Writes a template line with its values at its place in the current colour and ends it
+    // with a line break. What the line's previous write covered beyond the new text's end is
+    // blanked, so a shorter value leaves no tail of a wider one (a "%" form, say).
+    void showLine(ScreenPlace place, std::string_view fieldTemplate,
+                  std::span<const FieldValue> values);
+
+  private:
+    Console& console_;
+    LineCover lines_;
+};
 
 }  // namespace nelto

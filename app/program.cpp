@@ -6,7 +6,6 @@
 
 #include "app/calculation_screens.h"
 #include "app/key_tables.h"
-#include "app/main_screen.h"
 #include "console/entry/number_entry.h"
 #include "console/screen/fault.h"
 #include "help/information_pages.h"
@@ -95,17 +94,17 @@ Stage Program::perform(Stage stage) {
             setUpScreen();
             return Stage::Draw;
         case Stage::Draw:
-            drawFrame(console_, inputs_);
+            mainScreen_.drawFrame(inputs_);
             return Stage::MeasurementCalculation;
         case Stage::MeasurementMarker:
-            drawMeasurementMarker(console_);
+            mainScreen_.drawMeasurementMarker();
             return Stage::MeasurementKeys;
         case Stage::MeasurementKeys:
             return measurementKeys();
         case Stage::MeasurementCalculation:
             return measurementCalculation();
         case Stage::ModificationMarker:
-            drawModificationMarker(console_);
+            mainScreen_.drawModificationMarker();
             return Stage::ModificationKeys;
         case Stage::ModificationKeys:
             return modificationKeys();
@@ -199,11 +198,15 @@ Stage Program::modificationKeys() {
 
 Stage Program::enterValue(InputValue value) {
     const ValueEntry& entry = kEntries[static_cast<std::size_t>(value)];
+    // Once the value is taken, the entry leaves no trace: its prompt, echo, messages and any
+    // rows it scrolled give way to what the screen showed before it.
+    const TextScreen::Grid before = console_.screen().grid();
     console_.setColour(kPromptColour);
     console_.moveCursor(entry.row, entry.column);
     inputOf(inputs_, value) = readNumber(console_, entry.prompt);
+    console_.screen().restoreGrid(before);
     console_.setColour(kTextColour);
-    drawValueLine(console_, inputs_, value);
+    mainScreen_.drawValueLine(inputs_, value);
     return entry.next;
 }
 
@@ -219,7 +222,7 @@ Stage Program::screenSaver() {
 }
 
 Stage Program::measurementCalculation() {
-    const bool computed = runMeasurementCalculation(console_, inputs_, measurement_);
+    const bool computed = runMeasurementCalculation(mainScreen_, inputs_, measurement_);
     showNotice();
     if (!computed || counter_.value() > 0) return Stage::MeasurementMarker;
     afterModificationFault_ = Stage::MeasurementMarker;
@@ -227,7 +230,7 @@ Stage Program::measurementCalculation() {
 }
 
 Stage Program::modificationCalculation() {
-    switch (runModificationCalculation(console_, inputs_, measurement_, modification_)) {
+    switch (runModificationCalculation(mainScreen_, inputs_, measurement_, modification_)) {
         case ModificationOutcome::Skipped:
             counter_.raise();
             return Stage::MeasurementMarker;
@@ -240,7 +243,7 @@ Stage Program::modificationCalculation() {
 }
 
 Stage Program::iterationPass() {
-    switch (runIterationPass(console_, modification_)) {
+    switch (runIterationPass(mainScreen_, modification_)) {
         case PassOutcome::KeyPressed:
             dismissNotice();
             return Stage::ModificationMarker;
@@ -257,7 +260,7 @@ Stage Program::iterationPass() {
 }
 
 Stage Program::cylinderResults() {
-    if (!showCylinderResults(console_, modification_)) return afterModificationFault_;
+    if (!showCylinderResults(mainScreen_, modification_)) return afterModificationFault_;
     if (counter_.value() > 0) return Stage::ModificationMarker;
     counter_.raise();
     return Stage::MeasurementMarker;

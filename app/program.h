@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/input_value.h"
+#include "app/main_screen.h"
 #include "app/pass_counter.h"
 #include "calc/coil_inputs.h"
 #include "calc/measurement.h"
@@ -63,6 +64,7 @@ class Program {
     void dismissNotice();
 
     Console& console_;
+    MainScreen mainScreen_{console_};
     std::filesystem::path settingsDir_;
     CoilInputs inputs_{};                 // the ten values, stored at exit
     MeasurementResults measurement_{};    // L is also the modification's measured L

@@ -28,14 +28,19 @@ std::string LineReader::readLine() {
     startLine();
     for (;;) {
         showMark(true);
-        const KeyPress key = nextKey();
+        const KeyEvent event = nextKey();
+        const KeyPress& key = event.key;
         showMark(false);
         const LineKey meaning = classifyKey(key);
         const std::size_t oldLength = line_.text.size();
         switch (meaning) {
-            case LineKey::Character:
-                show(enterCharacters(line_, typedAhead(key)), oldLength);
+            case LineKey::Character: {
+                const Group group = typedAhead(event);
+                const Edit edit = enterCharacters(line_, group.characters);
+                if (edit.refused) refusedPaste_ = group.paste;
+                show(edit, oldLength);
                 break;
+            }
             case LineKey::Enter: {
                 line_.insert = false;
                 const long pressedAt = screenPosition();
@@ -58,27 +63,30 @@ std::string LineReader::readLine() {
     }
 }
 
-KeyPress LineReader::nextKey() {
-    if (!pending_) return console_.readKey();
-    KeyPress key = std::move(*pending_);
-    pending_.reset();
-    return key;
+KeyEvent LineReader::nextKey() {
+    for (;;) {
+        KeyEvent event = pending_ ? std::move(*pending_) : console_.readKeyEvent();
+        pending_.reset();
+        if (!refused(event)) return event;
+    }
 }
 
 // The characters typed ahead of the first one that are waiting already, up to the first key
 // that is not a character, which is kept for the next round.
-std::string LineReader::typedAhead(const KeyPress& first) {
-    std::string characters(1, first[0]);
-    while (characters.size() < kMaxTypedAhead && !pending_) {
-        KeyPress key = console_.pollKey();
-        if (key.empty()) break;
-        if (classifyKey(key) == LineKey::Character) {
-            characters += key[0];
+LineReader::Group LineReader::typedAhead(const KeyEvent& first) {
+    Group group{std::string(1, first.key[0]), first.paste};
+    while (group.characters.size() < kMaxTypedAhead && !pending_) {
+        KeyEvent event = console_.pollKeyEvent();
+        if (event.key.empty()) break;
+        if (refused(event)) continue;
+        if (classifyKey(event.key) == LineKey::Character) {
+            group.characters += event.key[0];
+            group.paste = event.paste;
         } else {
-            pending_ = std::move(key);
+            pending_ = std::move(event);
         }
     }
-    return characters;
+    return group;
 }
 
 void LineReader::breakOff() {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -31,9 +32,17 @@ class LineReader {
     std::string readLine();
 
   private:
-    // Input.
-    KeyPress nextKey();
-    std::string typedAhead(const KeyPress& first);
+    // Input: the next key, the rest of a paste that did not fit skipped.
+    KeyEvent nextKey();
+    // Characters typed ahead, taken at once; paste: the paste of the last of them (0: typed).
+    struct Group {
+        std::string characters;
+        std::uint32_t paste = 0;
+    };
+    Group typedAhead(const KeyEvent& first);
+    bool refused(const KeyEvent& event) const {
+        return event.paste != 0 && event.paste == refusedPaste_;
+    }
     [[noreturn]] void breakOff();
 
     // Display: the line occupies consecutive cells from the anchor, 80 to a row.
@@ -53,7 +62,10 @@ class LineReader {
     std::chrono::milliseconds breakPause_;
     EditLine line_;
     long anchor_ = 0;  // cell of index 0 as (row - 1) * 80 + column - 1; moves up as rows scroll
-    std::optional<KeyPress> pending_;  // a key taken while collecting characters typed ahead
+    std::optional<KeyEvent> pending_;  // a key taken while collecting characters typed ahead
+    // A paste whose characters did not all fit: the rest of it is dropped, so that the line
+    // never holds a number made of the pasted text's beginning and its end.
+    std::uint32_t refusedPaste_ = 0;
 };
 
 }  // namespace nelto

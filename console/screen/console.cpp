@@ -15,12 +15,12 @@ bool Console::collect(std::chrono::milliseconds timeout) {
     events_.clear();
     device_.readInput(timeout, events_);
     for (KeyEvent& event : events_) {
-        if (!event.key.empty()) queue_.push_back(std::move(event.key));
+        if (!event.key.empty()) queue_.push_back(std::move(event));
     }
     return !events_.empty();
 }
 
-KeyPress Console::pollKey() {
+KeyEvent Console::pollKeyEvent() {
     if (queue_.empty()) {
         const auto now = Clock::now();
         if (now - lastRead_ >= kReadInterval) {
@@ -30,19 +30,19 @@ KeyPress Console::pollKey() {
         if (now - lastPresent_ >= kPresentInterval) present();
         if (queue_.empty()) return {};
     }
-    KeyPress key = std::move(queue_.front());
+    KeyEvent event = std::move(queue_.front());
     queue_.pop_front();
-    return key;
+    return event;
 }
 
-KeyPress Console::readKey() {
+KeyEvent Console::readKeyEvent() {
     while (queue_.empty()) {
         present();
         collect(Device::kForever);
     }
-    KeyPress key = std::move(queue_.front());
+    KeyEvent event = std::move(queue_.front());
     queue_.pop_front();
-    return key;
+    return event;
 }
 
 void Console::waitForInput() {

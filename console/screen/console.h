@@ -36,9 +36,12 @@ public:
     // The oldest waiting key press, or the empty one at once when none is waiting. Cheap: the
     // device is asked at most about once a millisecond while the queue is empty, and the screen
     // is presented at most about every 16 ms during long work.
-    KeyPress pollKey();
+    KeyPress pollKey() { return pollKeyEvent().key; }
     // The oldest waiting key press; waits for one when none is waiting.
-    KeyPress readKey();
+    KeyPress readKey() { return readKeyEvent().key; }
+    // pollKey and readKey with the paste each key came in (an empty key: none waiting).
+    KeyEvent pollKeyEvent();
+    KeyEvent readKeyEvent();
     // Blocks until input arrives (a key, or a resize) without taking anything: the idle wait of
     // a key loop whose poll found nothing.
     void waitForInput();
@@ -61,7 +64,7 @@ private:
     using Clock = std::chrono::steady_clock;
     Device& device_;
     TextScreen screen_;
-    std::deque<KeyPress> queue_;
+    std::deque<KeyEvent> queue_;  // key presses only, never an empty one
     std::vector<KeyEvent> events_;
     Clock::time_point lastRead_{};
     Clock::time_point lastPresent_{};

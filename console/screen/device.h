@@ -2,6 +2,7 @@
 // A display with a keyboard: shows the text screen and yields key events.
 
 #include <chrono>
+#include <cstdint>
 #include <vector>
 
 #include "console/screen/key_press.h"
@@ -14,6 +15,10 @@ namespace nelto {
 // reported.
 struct KeyEvent {
     KeyPress key;
+    // The paste the key came in, numbered from 1 in the order the pastes arrived; 0 for a key
+    // typed by hand. Only displays that can tell a paste from typing (a terminal's bracketed
+    // paste, one text delivered to the window) mark one.
+    std::uint32_t paste = 0;
     friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 

@@ -1,5 +1,7 @@
 #include "console/screen/text_screen.h"
 
+#include <algorithm>
+
 #include "console/screen/fault.h"
 
 namespace nelto {
@@ -143,6 +145,22 @@ void TextScreen::clearScreen(int kind) {
 
 void TextScreen::setCursorMark(CursorMark mark) {
     mark_ = mark;
+    changed();
+}
+
+void TextScreen::eraseCells(int row, int column, int count) {
+    require(row >= 1 && row <= kRows && column >= 1 && column <= kColumns && count >= 0);
+    auto position = static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
+    const std::size_t end =
+        std::min(position + static_cast<std::size_t>(count), std::size_t{kRows} * kColumns);
+    for (; position < end; ++position) {
+        rows_[position / kColumns][position % kColumns] = Cell{};
+    }
+    changed();
+}
+
+void TextScreen::restoreGrid(const Grid& grid) {
+    rows_ = grid;
     changed();
 }
 

@@ -40,6 +40,7 @@ enum class CursorMark { None, Block, LowerHalf };
 class TextScreen {
 public:
     using Row = std::array<Cell, kColumns>;
+    using Grid = std::array<Row, kRows>;
 
     TextScreen();
 
@@ -70,9 +71,17 @@ public:
     void clearScreen(int kind = 0);
     // Sets the line reader's cursor mark, shown at the cursor cell.
     void setCursorMark(CursorMark mark);
+    // Blanks count cells from row, column on, continuing on the next row after column 80, as
+    // clearing does (a space on palette entry 0). Nothing moves; the cursor stays.
+    void eraseCells(int row, int column, int count);
+    // Puts every cell back as a copy from grid() had it; palette, colour, cursor and viewport
+    // stay as they are.
+    void restoreGrid(const Grid& grid);
 
     const Cell& cell(int row, int column) const { return rows_[idx(row)][idx(column)]; }
     const Row& row(int row) const { return rows_[idx(row)]; }
+    // Every cell, row by row.
+    const Grid& grid() const { return rows_; }
     // The characters of a row as code page 437 bytes, 80 of them.
     std::string rowText(int row) const;
     const Rgb& paletteEntry(int index) const { return palette_[static_cast<std::size_t>(index)]; }
@@ -95,7 +104,7 @@ private:
     void blankRow(int row);
     void changed() { ++version_; }
 
-    std::array<Row, kRows> rows_{};
+    Grid rows_{};
     std::array<Rgb, 16> palette_{};
     int colour_ = 15;
     int cursorRow_ = 1;

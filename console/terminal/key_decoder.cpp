@@ -169,7 +169,14 @@ void emitKitty(const Sequence& s, std::vector<KeyEvent>& events) {
 
 void KeyDecoder::feed(std::string_view bytes, TimePoint now, std::vector<KeyEvent>& events) {
     expire(now, events);  // a sequence left unfinished by an earlier read is settled first
-    for (const char c : bytes) step(static_cast<unsigned char>(c), events);
+    for (const char c : bytes) {
+        const std::size_t before = events.size();
+        const bool pasted = paste_;  // the byte is pasted text, or the paste's end marker
+        step(static_cast<unsigned char>(c), events);
+        if (pasted) {
+            for (std::size_t i = before; i < events.size(); ++i) events[i].paste = pastes_;
+        }
+    }
     if (state_ != State::Ground) deadline_ = now + kGraceTime;
 }
 
@@ -343,6 +350,7 @@ void KeyDecoder::finishCsi(char final, std::vector<KeyEvent>& events) {
             if (first == 200) {
                 paste_ = true;
                 pasteCr_ = false;
+                ++pastes_;
             } else if (first == 27 && s.fields.size() >= 3) {
                 if (!isRelease(s) && s.at(2, 0) != kMissing) {
                     emitCodedKey(static_cast<std::uint32_t>(s.at(2, 0)), kMissing, modifiersOf(s),

@@ -75,6 +75,7 @@ class KeyDecoder {
     State state_ = State::Ground;
     bool paste_ = false;             // between CSI 200~ and CSI 201~
     bool pasteCr_ = false;           // the last pasted byte was CR (so LF adds no second Enter)
+    std::uint32_t pastes_ = 0;       // pastes begun so far: the number of the current one
     std::string sequence_;           // parameter and intermediate bytes of CSI or SS3
     bool sequenceOverflow_ = false;  // more bytes than any key sends: dropped at its end
     char introducer_ = 0;            // the byte after ESC that opened a string

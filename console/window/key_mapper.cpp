@@ -158,10 +158,15 @@ void KeyMapper::text(const char* utf8, std::vector<KeyEvent>& events) {
         return;
     }
     const std::string_view text(utf8);
+    const std::size_t before = events.size();
     for (std::size_t pos = 0; pos < text.size();) {
         const auto ch = nextCharacter(text, pos);
         const auto code = ch ? unicodeToTypedCode(*ch) : std::nullopt;
         if (code) events.push_back(KeyEvent{characterKey(*code)});
+    }
+    if (events.size() - before > 1) {
+        ++pastes_;
+        for (std::size_t i = before; i < events.size(); ++i) events[i].paste = pastes_;
     }
 }
 

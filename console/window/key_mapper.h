@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "console/screen/device.h"
@@ -27,6 +28,9 @@ class KeyMapper {
     // Set by a key-down that gave a key of its own (Alt+F), so that the text the system may
     // still attach to it ("f") is not taken as a second key; the next key-down clears it.
     bool dropText_ = false;
+    // Texts of more than one character delivered at once (an input method's or a paste's) so
+    // far: each is one paste, numbered from 1.
+    std::uint32_t pastes_ = 0;
 };
 
 }  // namespace nelto

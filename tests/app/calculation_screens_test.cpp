@@ -17,8 +17,8 @@ using nelto::testing::rowOf;
 using nelto::testing::Session;
 
 // The five measurement result lines of rows 17 to 22 (row 19 holds none of them), each as its
-// template writes it, trailing blanks included. A result line does not blank its row first, so
-// what an earlier, longer line left beyond it stays and is not compared here.
+// template writes it, trailing blanks included; the left half of the row after it is blank,
+// whatever wider text an earlier calculation wrote there.
 struct MeasurementRows {
     std::string l, q, x, rs, rp;
 };
@@ -30,8 +30,15 @@ void expectMeasurementResults(const Session& session, const MeasurementRows& exp
     EXPECT_EQ(session.written(20, 5, expected.x.size()), expected.x) << name;
     EXPECT_EQ(session.written(21, 5, expected.rs.size()), expected.rs) << name;
     EXPECT_EQ(session.written(22, 5, expected.rp.size()), expected.rp) << name;
-    EXPECT_EQ(session.text(21, 5 + static_cast<int>(expected.rs.size()), 80), "")
-        << name << ": row 21 is blanked before Rs is written";
+    const std::pair<int, const std::string*> lines[]{{17, &expected.l},
+                                                     {18, &expected.q},
+                                                     {20, &expected.x},
+                                                     {21, &expected.rs},
+                                                     {22, &expected.rp}};
+    for (const auto& [row, line] : lines) {
+        EXPECT_EQ(session.text(row, 5 + static_cast<int>(line->size()), 44), "")
+            << name << ": row " << row << " after its result";
+    }
 }
 
 // The results of f 14.2, C 47, Qc 0 (10000), A 20.
@@ -63,8 +70,8 @@ TEST(MeasurementScreen, TypedValueRedrawsItsLineAndTheResults) {
     EXPECT_EQ(session.program().passCount(), 1);
 
     // At start-up, with the placeholder for C, L was 1.2562E+12 nH and its line five characters
-    // longer: "-> L =% 1256.2E+09 nH   ". The new line covers only its own 19 columns.
-    EXPECT_EQ(session.text(17, 5, 47), "-> L = 2672.8 nH   nH");
+    // longer: "-> L =% 1256.2E+09 nH   ". Nothing of it is left beyond the new line.
+    EXPECT_EQ(session.text(17, 5, 47), "-> L = 2672.8 nH");
 }
 
 TEST(MeasurementScreen, WorkedExamplesTypedInShowTheirResults) {
@@ -192,7 +199,7 @@ TEST(ModificationScreen, KeyDuringTheIterationStopsItAndKeepsTheOldCylinderResul
     session.keys().key("\t").type("f0\r").duringWork("c");
     ASSERT_TRUE(session.runUntilIdle());
     EXPECT_EQ(session.row(5), kModificationUnderline);
-    EXPECT_EQ(session.row(22), rowOf({{5, "-> Rp =  20.65 kohm"}, {46, " Iterating .."}}));
+    EXPECT_EQ(session.row(22), rowOf({{5, "-> Rp =  20.65 kohm"}})) << "the notice has gone";
     EXPECT_EQ(session.row(19), rowOf({{48, "-> new N =   20.0   (   0.0 )"}}));
     EXPECT_EQ(session.program().passCount(), 1);
     EXPECT_EQ(session.program().inputs().newC, 47.0f) << "the key was not a command";
@@ -203,25 +210,27 @@ struct ReadyIteration : ::testing::Test {
     void SetUp() override {
         console.setUpScreen();
         console.setColour(7);
-        ASSERT_TRUE(nelto::runMeasurementCalculation(console, inputs, measurement));
-        ASSERT_EQ(nelto::runModificationCalculation(console, inputs, measurement, results),
+        ASSERT_TRUE(nelto::runMeasurementCalculation(screen, inputs, measurement));
+        ASSERT_EQ(nelto::runModificationCalculation(screen, inputs, measurement, results),
                   nelto::ModificationOutcome::Ready);
     }
     nelto::testing::ScriptedDevice device;
     nelto::Console console{device};
+    nelto::MainScreen screen{console};
     nelto::CoilInputs inputs{14.2f, 47, 20, 10000, 7.1f, 47, 20, 0, 10, 15};
     nelto::MeasurementResults measurement;
     nelto::ModificationResults results;
 };
 
-TEST_F(ReadyIteration, PassWritesTheNoticeAndTakesOneWaitingKeyInsteadOfAStep) {
+TEST_F(ReadyIteration, PassTakesOneWaitingKeyInsteadOfAStepAndTheNoticeGoes) {
+    EXPECT_EQ(console.screen().rowText(22).substr(45, 13), " Iterating ..");
     // Two keys waiting: the pass takes one of them and leaves the state alone.
     device.together({"x", "y"});
     console.waitForInput();
     const nelto::IterationState before = results.iteration;
-    EXPECT_EQ(nelto::runIterationPass(console, results), nelto::PassOutcome::KeyPressed);
+    EXPECT_EQ(nelto::runIterationPass(screen, results), nelto::PassOutcome::KeyPressed);
     EXPECT_EQ(results.iteration, before);
-    EXPECT_EQ(console.screen().rowText(22).substr(45, 13), " Iterating ..");
+    EXPECT_EQ(console.screen().rowText(22).substr(45, 13), std::string(13, ' '));
     EXPECT_EQ(console.pollKey(), "y") << "the second key is still waiting";
 }
 
@@ -229,8 +238,9 @@ TEST_F(ReadyIteration, PassWithNoKeyWaitingTakesOneStep) {
     // The 7.1 MHz target is far: the first passes each ask for another.
     for (int pass = 0; pass < 3; ++pass) {
         const nelto::IterationStep expected = nelto::stepIteration(results.iteration);
-        EXPECT_EQ(nelto::runIterationPass(console, results), nelto::PassOutcome::Continue);
+        EXPECT_EQ(nelto::runIterationPass(screen, results), nelto::PassOutcome::Continue);
         EXPECT_EQ(results.iteration, expected.state) << "pass " << pass;
+        EXPECT_EQ(console.screen().rowText(22).substr(45, 13), " Iterating ..");
     }
     EXPECT_NE(results.iteration.turns, 20.0f) << "the turns number has moved";
 }

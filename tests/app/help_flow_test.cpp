@@ -141,7 +141,7 @@ TEST(HelpFlow, WithTheCounterAtZeroTheRebuildsIterationTakesTheKeyThatEndedTheSc
     EXPECT_EQ(session.program().passCount(), 0);
     EXPECT_EQ(session.row(5), kModificationUnderline);
     EXPECT_EQ(session.row(12), rowOf({{48, "-> new N =    0.9   ( -19.1 )"}}));
-    EXPECT_EQ(session.row(22), rowOf({{5, "-> Rp =  20.65 kohm"}, {46, " Iterating .."}}));
+    EXPECT_EQ(session.row(22), rowOf({{5, "-> Rp =  20.65 kohm"}}));
     EXPECT_EQ(session.text(12, 5, 47), "") << "no f entry";
 
     // Leaving the pages leaves no key waiting: the rebuild's iteration diverges as at start-up.

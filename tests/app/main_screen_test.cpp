@@ -126,15 +126,19 @@ TEST(MainScreen, SwitchingSectionsMovesTheOneUnderline) {
 }
 
 TEST(MainScreen, UpperOldNLineGainsItsTwoTrailingBlanksOnRedraw) {
-    // An old N too wide for its field leaves text after the field; the redraw of the upper line
-    // covers two more columns than the frame's and the lower line's.
+    // An old N too wide for its field: before the redraw both lines read "   old N =%123456.0".
     Session session("14.2,47,20,0,.000001,47,123456,0,10,15\r\n");
     session.keys().key("\t").type("n5\r");
     ASSERT_TRUE(session.runUntilIdle());
 
-    // Before the redraw both lines read "   old N =%123456.0"; after it:
+    // The upper line writes its two trailing blanks in the text colour; the lower line ends at
+    // its field, and the wider text's last two cells are blanked as cleared cells are.
     EXPECT_EQ(session.text(11, 48, 80), "   old N =    5.0");
-    EXPECT_EQ(session.text(16, 48, 66), "   old N =    5.0.0");
+    EXPECT_EQ(session.text(16, 48, 80), "   old N =    5.0");
+    for (const int column : {65, 66}) {
+        EXPECT_EQ(session.colourAt(11, column), 7) << column;
+        EXPECT_EQ(session.colourAt(16, column), 0) << column;
+    }
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST(StartUp, ShortSettingsFileKeepsTheValuesReadAndGoesOn) {
     EXPECT_EQ(session.row(10), rowOf({{5, "   A =    3.0 dB"}, {48, "toroid:"}}));
     EXPECT_EQ(session.row(9), rowOf({{5, "  Qc =10000.0"}}));
     EXPECT_EQ(session.row(11), rowOf({{48, "   old N =   10.0"}}));
-    EXPECT_EQ(session.text(22, 46, 80), " Iterating ..");
+    EXPECT_EQ(session.text(22, 46, 80), "") << "the stopped iteration's notice has gone";
     EXPECT_EQ(session.row(5), kModificationUnderline);
     EXPECT_EQ(session.program().passCount(), 0);
     EXPECT_FLOAT_EQ(session.program().inputs().newF, 0.000001f);
@@ -120,7 +120,7 @@ TEST(StartUp, IterationStoppedByAKeyLeavesTheCounterAtZero) {
     EXPECT_FALSE(session.status());
     EXPECT_EQ(session.program().passCount(), 0);
     EXPECT_EQ(session.row(5), kModificationUnderline);
-    EXPECT_EQ(session.row(22), rowOf({{5, "-> Rp =  20.65 kohm"}, {46, " Iterating .."}}));
+    EXPECT_EQ(session.row(22), rowOf({{5, "-> Rp =  20.65 kohm"}}));
     EXPECT_EQ(session.row(6), rowOf({{5, "   f =  14.20 MHz"}, {48, "   new f =   0.00 MHz"}}));
     EXPECT_FLOAT_EQ(session.program().inputs().newF, 0.000001f);
 }
@@ -134,11 +134,11 @@ TEST(StartUp, AfterAStoppedIterationTheNextMeasurementIsFollowedByTheModificatio
 
     EXPECT_EQ(session.program().passCount(), 1);
     EXPECT_EQ(session.row(5), kMeasurementUnderline);
-    EXPECT_EQ(session.row(22), rowOf({{5, "-> Rp =  20.65 kohm"}, {46, " Iterating .."}}))
-        << "a skipped modification clears nothing";
+    EXPECT_EQ(session.row(22), rowOf({{5, "-> Rp =  20.65 kohm"}}))
+        << "the notice went with the stopped iteration, the entry left nothing behind";
 }
 
-TEST(StartUp, DivergedIterationReturnsToTheMeasurementSectionWithTheNotice) {
+TEST(StartUp, DivergedIterationReturnsToTheMeasurementSectionWithoutItsNotice) {
     Session session(kDiverging);
     ASSERT_TRUE(session.runUntilIdle());
 
@@ -146,15 +146,16 @@ TEST(StartUp, DivergedIterationReturnsToTheMeasurementSectionWithTheNotice) {
     EXPECT_EQ(session.row(5), kMeasurementUnderline);
     EXPECT_EQ(session.row(12), rowOf({{48, "-> new N =    0.9   ( -19.1 )"}}));
     EXPECT_EQ(session.row(19), "");
-    EXPECT_EQ(session.row(22), rowOf({{5, "-> Rp =  20.65 kohm"}, {46, " Iterating .."}}));
+    EXPECT_EQ(session.row(22), rowOf({{5, "-> Rp =  20.65 kohm"}}));
 }
 
 TEST(ModificationSection, EnterWithAPlaceholderChangesNothingButTheCounterAndSection) {
     Session session(kPlaceholder);
-    // A value typed in the modification half: the calculation is skipped, so its prompt stays.
+    // A value typed in the modification half: the calculation is skipped, so nothing blanks the
+    // prompt row; the entry has left it as it was all the same.
     session.keys().key("\t").type("i0\r");
     ASSERT_TRUE(session.runUntilIdle());
-    const std::string prompt = rowOf({{5, "-> Rp =  20.65 kohm"}, {46, "   Di / mm  : ? 0"}});
+    const std::string prompt = rowOf({{5, "-> Rp =  20.65 kohm"}});
     EXPECT_EQ(session.row(22), prompt);
     EXPECT_EQ(session.program().passCount(), 2);
     EXPECT_EQ(session.row(5), kMeasurementUnderline);

@@ -29,10 +29,9 @@ TEST(Session, FirstMeasurementAndModificationThenExitAndRestart) {
     EXPECT_FALSE(session.runUntilIdle());
     EXPECT_EQ(session.status(), 0);
 
-    // Results that overflowed their fields earlier leave their ends where the shorter later
-    // lines do not reach: after L new ("% 5024.8E+08") and after the toroid line, which wrapped
-    // into row 13; after L and X, whose placeholder-sized lines were five characters longer;
-    // and after Rp, which was 25 characters long with C at its placeholder and 23 with A.
+    // Results that overflowed their fields earlier (L new "% 5024.8E+08", the toroid line that
+    // wrapped into row 13, L, X and Rp with the placeholders) leave nothing of their wider
+    // texts, and no prompt, echo or notice is left standing.
     const std::string expected[31] = {
         "",
         kTitleRow,
@@ -42,21 +41,21 @@ TEST(Session, FirstMeasurementAndModificationThenExitAndRestart) {
         rowOf({{45, "  ----------------------------"}}),
         rowOf({{5, "   f =  14.20 MHz"}, {48, "   new f =   7.10 MHz"}}),
         rowOf({{5, "   C =   47.0 pF"}, {48, "   new C =   47.0 pF"}}),
-        rowOf({{52, "-> L =10691.1 nH08 nH"}}),
+        rowOf({{52, "-> L =10691.1 nH"}}),
         rowOf({{5, "  Qc =10000.0"}}),
         rowOf({{5, "   A =   20.0 dB"}, {48, "toroid:"}}),
         rowOf({{48, "   old N =   20.0"}}),
-        rowOf({{48, "-> new N =   40.0   (  20.0 )03.1"}}),
-        " )",
+        rowOf({{48, "-> new N =   40.0   (  20.0 )"}}),
+        "",
         "",
         rowOf({{5, "   for the inductor:"}, {48, "cyl. coil:"}}),
         rowOf({{48, "   old N =   20.0"}, {68, "( k = 1.324 )"}}),
-        rowOf({{5, "-> L = 2672.8 nH   nH"}, {48, "      Di =   10.0 mm"}}),
+        rowOf({{5, "-> L = 2672.8 nH"}, {48, "      Di =   10.0 mm"}}),
         rowOf({{5, "-> Q =   86.6"}, {48, "       l =   15.0 mm"}}),
         rowOf({{48, "-> new N =   66.7   (  46.7 )"}}),
-        rowOf({{5, "-> X =  238.5 ohm  ohm"}, {48, "-> new l =   50.1 mm"}}),
+        rowOf({{5, "-> X =  238.5 ohm"}, {48, "-> new l =   50.1 mm"}}),
         rowOf({{5, "-> Rs =   2.75 ohm"}}),
-        rowOf({{5, "-> Rp =  20.65 kohm hm m"}}),
+        rowOf({{5, "-> Rp =  20.65 kohm"}}),
         "",
         "",
         "",

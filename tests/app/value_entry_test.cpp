@@ -15,6 +15,7 @@ using nelto::testing::kKeyBarRow;
 using nelto::testing::kMeasurementUnderline;
 using nelto::testing::kModificationUnderline;
 using nelto::testing::kRuleRow;
+using nelto::testing::kTitleRow;
 using nelto::testing::kUsable;
 using nelto::testing::rowOf;
 using nelto::testing::Session;
@@ -124,17 +125,54 @@ TEST(ValueEntry, RepeatedFailedEntriesScrollOnlyTheRowsAboveTheRule) {
     Session session(kUsable);
     // Each failed line adds three rows below the prompt of row 22: an empty one, "Redo from
     // start" and the prompt again. Four of them bring the prompt to row 34, so rows 1-28 have
-    // scrolled by six, and the line break after the good entry on row 28 scrolls them once more;
-    // rows 29 and 30 stay.
+    // scrolled by six while the entry goes on; rows 29 and 30 stay.
     session.keys().key("\t").key("i");
     for (int i = 0; i < 4; ++i) session.keys().type("x\r");
-    session.keys().type("7\r");
+    session.keys().type("7");
     ASSERT_TRUE(session.runUntilIdle());
-    EXPECT_EQ(session.program().inputs().di, 7.0f);
     EXPECT_EQ(session.row(29), kRuleRow);
     EXPECT_EQ(session.row(30), kKeyBarRow);
-    EXPECT_EQ(session.row(1), rowOf({{52, "-> L = 2672.8 nH"}})) << "row 8 moved up to row 1";
-    EXPECT_EQ(session.row(27), "   Di / mm  : ? 7") << "the last prompt";
+    EXPECT_EQ(session.row(2), rowOf({{52, "-> L = 2672.8 nH"}})) << "row 8 moved up to row 2";
+    EXPECT_EQ(session.row(25), "   Di / mm  : ? x");
+    EXPECT_EQ(session.row(27), "Redo from start");
+    EXPECT_EQ(session.row(28), "   Di / mm  : ? 7") << "the last prompt";
+}
+
+TEST(ValueEntry, EntryLeavesTheScreenAsTheSameValueTypedAtOnce) {
+    // Failed lines of every kind: a decimal comma, an overflow, a type mismatch, a long line that
+    // wraps. Once the good value is taken, the screen is the one that typing it at once gives:
+    // the title band, the labels and the other half's results are back, no prompt or message
+    // stands, and the cells have their colours as before.
+    const std::string failures = "7,1\r4E38\r12.5%\r" + std::string(70, '1') + "x\r";
+    struct Case {
+        const char* name;
+        std::vector<KeyPress> section;
+        const char* key;
+    };
+    const std::vector<Case> cases{
+        {"measurement, C", {}, "c"},
+        {"measurement, f", {}, "f"},
+        {"modification, new f", {"\t"}, "f"},
+        {"modification, l", {"\t"}, "l"},
+    };
+    for (const Case& c : cases) {
+        Session failing(kUsable);
+        Session atOnce(kUsable);
+        for (const KeyPress& key : c.section) {
+            failing.keys().key(key);
+            atOnce.keys().key(key);
+        }
+        failing.keys().type(c.key).type(failures).type("14.2\r");
+        atOnce.keys().type(c.key).type("14.2\r");
+        ASSERT_TRUE(failing.runUntilIdle()) << c.name;
+        ASSERT_TRUE(atOnce.runUntilIdle()) << c.name;
+        for (int row = 1; row <= 30; ++row) {
+            EXPECT_EQ(failing.screen().row(row), atOnce.screen().row(row))
+                << c.name << ", row " << row << ": " << failing.row(row);
+        }
+        EXPECT_EQ(failing.row(1), kTitleRow) << c.name;
+        EXPECT_EQ(failing.program().inputs(), atOnce.program().inputs()) << c.name;
+    }
 }
 
 }  // namespace

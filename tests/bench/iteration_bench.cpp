@@ -55,17 +55,18 @@ void programPasses(benchmark::State& state) {
     CountingTerminal terminal;
     Console console(terminal);
     console.setUpScreen();
+    MainScreen screen(console);
     CoilInputs inputs = endlessCoil();
     MeasurementResults measurement;
     ModificationResults results;
-    runMeasurementCalculation(console, inputs, measurement);
-    if (runModificationCalculation(console, inputs, measurement, results) !=
+    runMeasurementCalculation(screen, inputs, measurement);
+    if (runModificationCalculation(screen, inputs, measurement, results) !=
         ModificationOutcome::Ready) {
         state.SkipWithError("the modification did not get ready to iterate");
         return;
     }
     for (auto _ : state) {
-        if (runIterationPass(console, results) != PassOutcome::Continue) {
+        if (runIterationPass(screen, results) != PassOutcome::Continue) {
             state.SkipWithError("the iteration ended");
             break;
         }

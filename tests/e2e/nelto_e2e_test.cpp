@@ -80,6 +80,54 @@ TEST(NeltoInTerminal, FirstRunWithoutAFileStoresThePlaceholdersAndTheNextRunShow
     EXPECT_EQ(second.file("nelto.dat"), stored);
 }
 
+// Row r of a capture (counting from 1), with its trailing blanks dropped.
+std::string captureRow(const std::string& screen, int r) {
+    std::istringstream lines(screen);
+    std::string line;
+    for (int i = 0; i < r && std::getline(lines, line); ++i) {
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
+TEST(NeltoInTerminal, FirstStartThenAMeasurementLeavesNoStaleText) {
+    TmuxPane pane(nelto());
+    ASSERT_TRUE(pane.waitForText({kTitle, kKeyBar, "Qc =10000.0"})) << pane.capture();
+    for (const std::string value : {"f14.2", "c47", "a20"}) {
+        pane.keys(value.substr(0, 1));
+        ASSERT_TRUE(pane.waitForText({" : ?"})) << pane.capture();
+        pane.literal(value.substr(1));
+        pane.keys("Enter");
+        ASSERT_TRUE(pane.waitFor([&] { return pane.capture().find(" : ?") == std::string::npos; }))
+            << pane.capture();
+    }
+    ASSERT_TRUE(pane.waitForText({"-> Rp =  20.65 kohm"})) << pane.capture();
+    const std::string screen = pane.capture();
+    EXPECT_EQ(captureRow(screen, 17),
+              "    -> L = 2672.8 nH                                 Di =    0.0 mm");
+    EXPECT_EQ(captureRow(screen, 20), "    -> X =  238.5 ohm");
+    EXPECT_EQ(captureRow(screen, 22), "    -> Rp =  20.65 kohm");
+    EXPECT_EQ(captureRow(screen, 12), "");
+}
+
+TEST(NeltoInTerminal, APasteThatDoesNotFitTheLineIsRefusedToItsEnd) {
+    TmuxPane pane(nelto(), kSettings);
+    expectMainScreen(pane);
+    pane.keys("c");
+    ASSERT_TRUE(pane.waitForText({"   C / pF : ?"})) << pane.capture();
+    // 250 characters that read as 47 fit; of the 20 pasted after them, not one is taken, so the
+    // line does not turn into 471111.
+    pane.paste(std::string(248, '0') + "47");
+    ASSERT_TRUE(pane.waitForText({"000047"})) << pane.capture();
+    pane.paste(std::string(20, '1'));
+    pane.keys("Enter");
+    ASSERT_TRUE(pane.waitForText({"   C =   47.0 pF"})) << pane.capture();
+    EXPECT_EQ(pane.capture().find("0000"), std::string::npos) << "the entry was not put away";
+    pane.keys("F7");
+    EXPECT_EQ(pane.waitForExit(), 0);
+    EXPECT_EQ(pane.file("nelto.dat").substr(0, 8), "10.5,47,");
+}
+
 TEST(NeltoInTerminal, WithOutputRedirectedItRunsOnTheControllingTerminal) {
     TmuxPane pane(nelto() + " >out.txt", kSettings);
     expectMainScreen(pane);
@@ -298,9 +346,10 @@ TEST(NeltoCalc, PrintsTheNumbersTheScreenShowsForTheSameTypedValues) {
             for (const FieldPlace& place : kFieldPlaces) {
                 if (place.name != name) continue;
                 placed = true;
-                const std::size_t column = static_cast<std::size_t>(place.line.column) +
+                const std::size_t column = static_cast<std::size_t>(place.line.place.column) +
                                            fieldStart(place.line.fieldTemplate, place.index);
-                const std::string shown = shownAt(screen, place.line.row, column, field.size());
+                const std::string shown =
+                    shownAt(screen, place.line.place.row, column, field.size());
                 if (shown != field) found += name + ": \"" + shown + "\" for \"" + field + "\"\n";
             }
             if (!placed) found += name + ": no place on the screen\n";

@@ -19,6 +19,14 @@ ScriptedDevice& ScriptedDevice::together(std::vector<KeyPress> keys) {
     return *this;
 }
 
+ScriptedDevice& ScriptedDevice::paste(std::string_view text) {
+    Read read;
+    ++pastes_;
+    for (char c : text) read.events.push_back(KeyEvent{KeyPress(1, c), pastes_});
+    script_.push_back(std::move(read));
+    return *this;
+}
+
 ScriptedDevice& ScriptedDevice::duringWork(KeyPress key) {
     script_.push_back(Read{{KeyEvent{std::move(key)}}, true});
     return *this;

@@ -1,6 +1,7 @@
 #pragma once
 // A device for tests: a scripted keyboard and a screen that records what was presented.
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string_view>
@@ -21,6 +22,9 @@ public:
     ScriptedDevice& type(std::string_view text);
     // Several keys arriving together in one read.
     ScriptedDevice& together(std::vector<KeyPress> keys);
+    // Pasted text: each character as one key, all in one read, marked as one paste ("\r" is
+    // Enter).
+    ScriptedDevice& paste(std::string_view text);
     // A key typed while the program is busy: a poll that does not wait sees it too.
     ScriptedDevice& duringWork(KeyPress key);
     // Shift, Ctrl or Alt pressed alone: an event with no key press.
@@ -46,6 +50,7 @@ private:
     std::optional<TextScreen> lastFrame_;
     int bells_ = 0;
     int frames_ = 0;
+    std::uint32_t pastes_ = 0;
 };
 
 }  // namespace nelto::testing

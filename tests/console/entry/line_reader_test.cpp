@@ -256,6 +256,20 @@ TEST_F(LineReaderTest, GroupsTypedAheadHoldAtMostSixteenCharacters) {
     EXPECT_EQ(device.bells(), 1);
 }
 
+TEST_F(LineReaderTest, PasteThatDoesNotFitIsRefusedToItsEnd) {
+    // The 250 characters of a first paste fit. Of a second one, the first 16 characters would
+    // make 266: they are refused with the bell, and so is the rest of that paste, its last 4
+    // characters and its Enter too, although they would fit. A later paste and typed keys are
+    // taken as usual.
+    device.paste(std::string(250, '1'));
+    device.paste("23456789012345678901\r");
+    device.paste("77");
+    deliver(device, typed("4") + kEnter);
+    console.moveCursor(12, 20);
+    EXPECT_EQ(LineReader(console).readLine(), std::string(250, '1') + "774");
+    EXPECT_EQ(device.bells(), 1);
+}
+
 TEST_F(LineReaderTest, GroupEndsAtAnEditingKeyWhichIsHandledAfterIt) {
     device.together(typed("ab") + kHome + typed("c") + kEnter);
     console.moveCursor(12, 20);

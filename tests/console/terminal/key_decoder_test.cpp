@@ -319,5 +319,16 @@ TEST(KeyDecoderPaste, TheEndMarkerMayArriveInPieces) {
     EXPECT_EQ(keysOf(events), (Keys{chr('a'), chr('b'), ext(scan::kUp)}));
 }
 
+TEST(KeyDecoderPaste, EachPasteMarksItsKeysWithItsOwnNumber) {
+    KeyDecoder decoder;
+    std::vector<KeyEvent> events;
+    decoder.feed("1\x1b[200~23\x1b[201~4\x1b[200~\xc2\xa7\r", kStart, events);
+    decoder.feed("5\x1b[201~6", kStart + 1ms, events);
+    const std::vector<KeyEvent> expected{{chr('1'), 0}, {chr('2'), 1}, {chr('3'), 1},
+                                         {chr('4'), 0}, {chr(21), 2},  {chr(13), 2},
+                                         {chr('5'), 2}, {chr('6'), 0}};
+    EXPECT_EQ(events, expected);
+}
+
 }  // namespace
 }  // namespace nelto

@@ -9,6 +9,7 @@
 
 #include "console/screen/fault.h"
 #include "console/window/builtin_font.h"
+#include "console/window/key_mapper.h"
 #include "tests/console/window/window_test_support.h"
 
 namespace {
@@ -273,6 +274,15 @@ TEST_F(WindowDeviceTest, TurnsKeyboardEventsIntoKeyPresses) {
         for (const SDL_Event& event : c.events) push(event);
         EXPECT_EQ(read(), c.keys) << c.what;
     }
+}
+
+TEST(KeyMapper, OneTextOfSeveralCharactersIsOnePaste) {
+    nelto::KeyMapper mapper;
+    std::vector<nelto::KeyEvent> events;
+    for (const char* utf8 : {"4\u00B17", "x", "12"}) mapper.translate(text(utf8), events);
+    const std::vector<nelto::KeyEvent> expected{{"4", 1}, {chr(241), 1}, {"7", 1},
+                                                {"x", 0}, {"1", 2},      {"2", 2}};
+    EXPECT_EQ(events, expected);
 }
 
 TEST_F(WindowDeviceTest, AWaitEndsAtTheTimeoutWithoutEvents) {

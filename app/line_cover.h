@@ -1,0 +1,42 @@
+#pragma once
+// What the main screen's lines last covered, so that a line written again shorter than before
+// leaves no tail of its earlier text.
+
+#include <array>
+#include <cstdint>
+
+#include "console/screen/text_screen.h"
+
+namespace nelto {
+
+// A cell as one number counting along the rows: (row - 1) * 80 + column - 1. A pending wrap
+// after column 80 is the same number as column 1 of the next row.
+constexpr int cellNumber(int row, int column) {
+    return (row - 1) * kColumns + (column - 1);
+}
+
+// A line is known by the cell it starts at. Each write of a line tells the cells it covered;
+// the cells its previous write covered beyond the new end are then blanked, as far as they still
+// show what that write put there: a cell that another line or any other write has covered since
+// belongs to that write now and is left alone.
+class LineCover {
+  public:
+    LineCover();
+
+    // A line starting at cell start has just been written over the cells [start, end).
+    void written(TextScreen& screen, int start, int end);
+    // Forgets every line, as when the screen has been cleared.
+    void forget();
+
+  private:
+    static constexpr int kCells = kRows * kColumns;
+    // Which line last wrote a cell (its start, -1 for none) and what it wrote there.
+    struct Mark {
+        std::int16_t line = -1;
+        Cell cell;
+    };
+    std::array<Mark, kCells> marks_;
+    std::array<std::int16_t, kCells> ends_;  // for each start: where its last write ended
+};
+
+}  // namespace nelto
