@@ -5,27 +5,15 @@
 #include <string_view>
 
 #include "app/main_screen.h"
+#include "app/screen_lines.h"
 #include "console/format/field_template.h"
 
 namespace nelto {
 namespace {
 
 // A result line: where it stands and its template.
-struct ResultLine {
-    ScreenPlace place;
-    std::string_view fieldTemplate;
-};
-
-constexpr ResultLine kLLine{{17, 5}, "-> L =#####.# nH   "};
-constexpr ResultLine kQLine{{18, 5}, "-> Q =#####.#      "};
-constexpr ResultLine kXLine{{20, 5}, "-> X =#####.# ohm  "};
-constexpr ResultLine kRsLine{{21, 5}, "-> Rs =####.## ohm "};
-constexpr ResultLine kRpLine{{22, 5}, "-> Rp =####.## kohm "};
-constexpr ResultLine kLNewLine{{8, 52}, "-> L =#####.# nH"};
-constexpr ResultLine kToroidLine{{12, 48}, "-> new N =#####.#   ( ###.# )"};
-constexpr ResultLine kKLine{{16, 68}, "( k =##.### )"};
-constexpr ResultLine kCylinderNLine{{19, 48}, "-> new N =#####.#   ( ###.# ) "};
-constexpr ResultLine kCylinderLengthLine{{20, 48}, "-> new l =#####.# mm "};
+using ResultLine = TemplateLine;
+using namespace screen_lines;
 
 constexpr ScreenPlace kNoticePlace{22, 46};
 constexpr std::string_view kIteratingNotice = " Iterating ..";
@@ -40,11 +28,11 @@ void blankNotice(Console& console) {
 }
 
 // Writes a result line at its place; a result without a value shows as a marked field.
-void showResult(MainScreen& screen, const ResultLine& line, CalcValue value) {
+void showResult(MainScreen& screen, const ResultLine& line, FieldValue value) {
     screen.showLine(line.place, line.fieldTemplate, std::span(&value, 1));
 }
 
-void showResult(MainScreen& screen, const ResultLine& line, CalcValue first, CalcValue second) {
+void showResult(MainScreen& screen, const ResultLine& line, FieldValue first, FieldValue second) {
     const std::array values{first, second};
     screen.showLine(line.place, line.fieldTemplate, values);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/calc_command.h"
 #include "app/program.h"
 #include "console/screen/console.h"
 #include "console/terminal/terminal_device.h"
@@ -21,12 +22,15 @@ constexpr std::string_view kHelp =
     " - a calculator for radio-frequency coils.\n"
     "\n"
     "Usage: nelto [--window] [--font FILE] | --terminal | --help | --version\n"
+    "       nelto calc [--settings FILE] [NAME=VALUE ...] [--json]\n"
     "\n"
     "  --terminal   run full screen in the terminal (at least 80x30 characters)\n"
     "  --window     run in a 640x480 window\n"
     "  --font FILE  draw the window with this 8x16 PSF font (.psf or .psf.gz)\n"
     "  --help       show this text\n"
     "  --version    show the version\n"
+    "  calc         print the results without the screen (nelto calc --help lists the values),\n"
+    "               as in: nelto calc f=14.2 C=47 A=20 new_f=7.1 new_C=47 N=20 Di=10 l=15\n"
     "\n"
     "Without --terminal or --window, Nelto runs in the terminal it was started from, and in\n"
     "the window when there is no terminal but a graphical session (as from a desktop menu).\n"
@@ -110,6 +114,10 @@ int runWindow([[maybe_unused]] const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "calc") {
+        return nelto::calcCommandMain(
+            std::span<char* const>(argv + 2, static_cast<std::size_t>(argc - 2)));
+    }
     const std::optional<CommandLine> line =
         parseCommandLine(std::span<char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
     if (!line) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/screen_lines.h"
 #include "console/format/field_template.h"
 
 namespace nelto {
@@ -28,18 +29,22 @@ struct ValueLine {
     float CoilInputs::*member;
 };
 
-constexpr ValueLine kF{6, 5, "   f =####.## MHz  ", &CoilInputs::f};
-constexpr ValueLine kC{7, 5, "   C =#####.# pF   ", &CoilInputs::c};
-constexpr ValueLine kQc{9, 5, "  Qc =#####.#      ", &CoilInputs::qc};
-constexpr ValueLine kA{10, 5, "   A =#####.# dB   ", &CoilInputs::a};
-constexpr ValueLine kNewF{6, 48, "   new f =####.## MHz  ", &CoilInputs::newF};
-constexpr ValueLine kNewC{7, 48, "   new C =#####.# pF   ", &CoilInputs::newC};
-constexpr ValueLine kOldNUpper{11, 48, "   old N =#####.#  ", &CoilInputs::oldN};
-// The frame writes the upper old N line without the two blanks that later redraws add.
-constexpr ValueLine kOldNUpperInFrame{11, 48, "   old N =#####.#", &CoilInputs::oldN};
-constexpr ValueLine kOldNLower{16, 48, "   old N =#####.#", &CoilInputs::oldN};
-constexpr ValueLine kDi{17, 48, "      Di =#####.# mm   ", &CoilInputs::di};
-constexpr ValueLine kL{18, 48, "       l =#####.# mm   ", &CoilInputs::l};
+constexpr ValueLine valueLine(const TemplateLine& line, float CoilInputs::*member) {
+    return {line.place.row, line.place.column, line.fieldTemplate, member};
+}
+
+constexpr ValueLine kF = valueLine(screen_lines::kFValueLine, &CoilInputs::f);
+constexpr ValueLine kC = valueLine(screen_lines::kCValueLine, &CoilInputs::c);
+constexpr ValueLine kQc = valueLine(screen_lines::kQcValueLine, &CoilInputs::qc);
+constexpr ValueLine kA = valueLine(screen_lines::kAValueLine, &CoilInputs::a);
+constexpr ValueLine kNewF = valueLine(screen_lines::kNewFValueLine, &CoilInputs::newF);
+constexpr ValueLine kNewC = valueLine(screen_lines::kNewCValueLine, &CoilInputs::newC);
+constexpr ValueLine kOldNUpper = valueLine(screen_lines::kOldNUpperValueLine, &CoilInputs::oldN);
+constexpr ValueLine kOldNUpperInFrame =
+    valueLine(screen_lines::kOldNUpperInFrameLine, &CoilInputs::oldN);
+constexpr ValueLine kOldNLower = valueLine(screen_lines::kOldNLowerValueLine, &CoilInputs::oldN);
+constexpr ValueLine kDi = valueLine(screen_lines::kDiValueLine, &CoilInputs::di);
+constexpr ValueLine kL = valueLine(screen_lines::kLengthValueLine, &CoilInputs::l);
 
 // The lines of the frame, in the order they are drawn.
 constexpr std::array kFrameLines{kF,         kC,  kQc, kA, kNewF, kNewC, kOldNUpperInFrame,

@@ -7,6 +7,7 @@
 
 #include "app/input_value.h"
 #include "app/line_cover.h"
+#include "app/screen_lines.h"
 #include "calc/coil_inputs.h"
 #include "console/format/field_text.h"
 #include "console/screen/console.h"
@@ -15,12 +16,6 @@ namespace nelto {
 
 // The stored value that a value line shows and a typed entry replaces.
 float& inputOf(CoilInputs& inputs, InputValue value);
-
-// Where a line of the main screen starts.
-struct ScreenPlace {
-    int row;
-    int column;
-};
 
 class MainScreen {
   public:

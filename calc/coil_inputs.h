@@ -2,7 +2,8 @@
 // The ten stored input values and the constants every coil formula shares.
 
 #include <array>
-#include <optional>
+
+#include "calc/calc_value.h"
 
 namespace nelto {
 
@@ -33,10 +34,5 @@ inline constexpr float kZeroPlaceholder = 0.000001f;
 
 // The program's value of pi: the float nearest 3.1416, not the full-precision constant.
 inline constexpr float kPi = 3.1416f;
-
-// One calculated result: a finite float, or empty when a calculation fault (a zero divisor, a
-// negative square root, a value beyond the float range) left it without a value. A result
-// computed from an empty one is empty too.
-using CalcValue = std::optional<float>;
 
 }  // namespace nelto

@@ -4,17 +4,18 @@
 // Every formula line is evaluated in double from float operands (inputs, stored results and
 // the program's float constants) and rounded to float only where its named result is stored.
 // A zero divisor, a negative square root or a stored value beyond the float range leaves the
-// result empty, and every result computed from an empty one is empty as well.
+// result empty with that fault, and every result computed from an empty one is empty as well
+// (FromFault).
 
 #include <cmath>
-#include <optional>
 
+#include "calc/calc_value.h"
 #include "calc/coil_inputs.h"
 
 namespace nelto::formula {
 
 // A formula's value before it is stored; empty after a zero divisor or a negative root.
-using Exact = std::optional<double>;
+using Exact = Calculated<double>;
 
 // pi as the formulas see it: the stored float, widened.
 inline constexpr double kPiWide = kPi;
@@ -24,11 +25,11 @@ inline constexpr double kFloatOverflow = 0x1.ffffffp+127;
 
 // Rounds a value to float the way a named result is stored; empty when it leaves the range.
 inline CalcValue store(double value) {
-    if (!(std::fabs(value) < kFloatOverflow)) return std::nullopt;
+    if (!(std::fabs(value) < kFloatOverflow)) return CalcValue::faulted(CalcFault::OutOfRange);
     return static_cast<float>(value);
 }
 inline CalcValue store(const Exact& value) {
-    return value ? store(*value) : std::nullopt;
+    return value ? store(*value) : CalcValue::faulted(value.fault());
 }
 
 // A square, positive for negative values too.
@@ -38,13 +39,13 @@ inline double square(double v) {
 
 // A quotient, tested for an exactly zero divisor first.
 inline Exact divide(double numerator, double divisor) {
-    if (divisor == 0.0) return std::nullopt;
+    if (divisor == 0.0) return Exact::faulted(CalcFault::ZeroDivisor);
     return numerator / divisor;
 }
 
 // A square root, tested for an argument below zero first.
 inline Exact squareRoot(double v) {
-    if (v < 0.0) return std::nullopt;
+    if (v < 0.0) return Exact::faulted(CalcFault::NegativeRoot);
     return std::sqrt(v);
 }
 
@@ -63,10 +64,11 @@ inline double widened(const CalcValue& v) {
 }
 
 // Evaluates one formula line on its operands widened to double and stores the result; empty
-// when an operand is empty or the line faults. The line returns a double or an Exact.
+// when an operand is empty (FromFault) or the line faults (its fault). The line returns a double
+// or an Exact.
 template <typename Line, typename... Operands>
 CalcValue evaluate(Line line, const Operands&... operands) {
-    if (!(present(operands) && ...)) return std::nullopt;
+    if (!(present(operands) && ...)) return CalcValue::faulted(CalcFault::FromFault);
     return store(Exact{line(widened(operands)...)});
 }
 

@@ -36,7 +36,7 @@ Exact reactance(double c, double f) {
 // The series loss Rs as a parallel resistance in kohm: (X^2 / Rs + Rs) / 1000.
 Exact parallelResistance(double x, double rs) {
     const Exact ratio = divide(square(x), rs);
-    if (!ratio) return std::nullopt;
+    if (!ratio) return ratio;
     return (*ratio + rs) / 1000;
 }
 

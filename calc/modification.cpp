@@ -40,15 +40,16 @@ Exact inductance(double f, double c) {
 // Turns go with the square root of the inductance.
 Exact toroidTurns(double lNew, double l, double oldN) {
     const Exact ratio = divide(lNew, l);
-    const Exact root = ratio ? squareRoot(*ratio) : std::nullopt;
-    if (!root) return std::nullopt;
+    if (!ratio) return ratio;
+    const Exact root = squareRoot(*ratio);
+    if (!root) return root;
     return *root * oldN;
 }
 
 // Measured L over the cylinder formula's inductance for the present coil (without its scale).
 Exact formulaScale(double l, double di, double oldN, double measuredL) {
     const Exact ratio = divide(l * 40 + di * 18, square(oldN) * square(di) * 1000);
-    if (!ratio) return std::nullopt;
+    if (!ratio) return ratio;
     return *ratio * measuredL * kMillimetresPerInch;
 }
 
@@ -56,39 +57,45 @@ double difference(double a, double b) {
     return a - b;
 }
 
+// The fault of the first of the values that has none, or None when all have values.
+template <typename... Values>
+CalcFault firstFault(const Values&... values) {
+    CalcFault fault = CalcFault::None;
+    ((fault = fault == CalcFault::None ? values.fault() : fault), ...);
+    return fault;
+}
+
 // The state before the first pass: the present coil, no step yet.
-std::optional<IterationState> iterationStart(const CoilInputs& in, float lNew, float k) {
-    const CalcValue perTurn = evaluate(divide, in.l, in.oldN);
-    if (!perTurn) return std::nullopt;
+IterationState iterationStart(const CoilInputs& in, float lNew, float k, float perTurn) {
     IterationState s;
     s.di = in.di;
     s.k = k;
     s.lNew = lNew;
     s.oldN = in.oldN;
     s.length = in.l;
-    s.perTurn = *perTurn;
+    s.perTurn = perTurn;
     s.turns = in.oldN;
     s.step = 0;
     return s;
 }
 
-// The comparison of a pass: dL, pct and rel; false when one of them faults.
-bool compare(IterationState& s, float inductanceNow) {
+// The comparison of a pass: dL, pct and rel; the fault of the first that has no value, if any.
+CalcFault compare(IterationState& s, float inductanceNow) {
     const CalcValue dL = evaluate(difference, inductanceNow, s.lNew);
     const CalcValue pct = evaluate(
         [](double d, double target) -> Exact {
             const Exact ratio = divide(d, target);
-            if (!ratio) return std::nullopt;
+            if (!ratio) return ratio;
             return *ratio * 100;
         },
         dL, s.lNew);
     const CalcValue rel = evaluate(divide, dL, s.lNew);
-    if (!dL || !pct || !rel) return false;
+    if (const CalcFault fault = firstFault(dL, pct, rel); fault != CalcFault::None) return fault;
     s.inductance = inductanceNow;
     s.difference = *dL;
     s.percent = *pct;
     s.relative = *rel;
-    return true;
+    return CalcFault::None;
 }
 
 }  // namespace
@@ -103,15 +110,23 @@ ModificationCalculation calculateModification(const CoilInputs& inputs, CalcValu
     r.toroidIncrement = evaluate(difference, r.toroidN, in.oldN);
     r.k = evaluate(formulaScale, in.l, in.di, in.oldN, measuredL);
     out.inputs = in;
-    const bool computed = r.lNew && r.toroidN && r.toroidIncrement && r.k;
-    const auto start = computed ? iterationStart(in, *r.lNew, *r.k) : std::nullopt;
-    if (start) r.iteration = *start;
-    out.outcome = start ? ModificationOutcome::Ready : ModificationOutcome::Faulted;
+    const CalcValue perTurn = evaluate(divide, in.l, in.oldN);
+    if (!(r.lNew && r.toroidN && r.toroidIncrement && r.k && perTurn)) {
+        // No iteration: the cylinder results are faulted by what they would be computed from.
+        const CalcValue none = CalcValue::faulted(perTurn ? CalcFault::FromFault : perTurn.fault());
+        r.cylinder = {none, none, none};
+        out.outcome = ModificationOutcome::Faulted;
+        return out;
+    }
+    r.iteration = iterationStart(in, *r.lNew, *r.k, *perTurn);
+    out.outcome = ModificationOutcome::Ready;
     return out;
 }
 
 IterationStep stepIteration(const IterationState& state) {
-    const IterationStep faulted{state, IterationOutcome::Faulted};
+    const auto faulted = [&state](CalcFault fault) {
+        return IterationStep{state, IterationOutcome::Faulted, fault};
+    };
     IterationState s = state;
     const CalcValue length =
         evaluate([](double step, double p, double lc) { return step * p + lc; }, s.step, s.perTurn,
@@ -120,7 +135,9 @@ IterationStep stepIteration(const IterationState& state) {
         evaluate([](double nc, double step) { return nc + step; }, s.turns, s.step);
     const CalcValue denominator =
         evaluate([](double di, double lc) { return di * 18 + lc * 40; }, s.di, length);
-    if (!length || !turns || !denominator) return faulted;
+    if (const CalcFault fault = firstFault(length, turns, denominator); fault != CalcFault::None) {
+        return faulted(fault);
+    }
     s.length = *length;
     s.turns = *turns;
     s.denominator = *denominator;
@@ -130,12 +147,15 @@ IterationStep stepIteration(const IterationState& state) {
         evaluate([](double nc, double di, double k,
                     double den) { return square(nc) * square(di) * k / den * kInchFormulaScale; },
                  s.turns, s.di, s.k, s.denominator);
-    if (!inductanceNow || !compare(s, *inductanceNow)) return faulted;
+    if (!inductanceNow) return faulted(inductanceNow.fault());
+    if (const CalcFault fault = compare(s, *inductanceNow); fault != CalcFault::None) {
+        return faulted(fault);
+    }
     if (!(std::fabs(s.percent) >= kConvergedPercent)) return {s, IterationOutcome::Converged};
 
     const CalcValue step = evaluate(
         [](double rel, double oldN) { return rel * oldN * kStepFactor; }, s.relative, s.oldN);
-    if (!step) return faulted;
+    if (!step) return faulted(step.fault());
     s.step = *step;
     return {s, IterationOutcome::Continue};
 }

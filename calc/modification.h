@@ -13,7 +13,7 @@
 //                       back (old N and Di placeholders are shown and kept), keep .results and
 //                       show L new, the toroid line and k, each empty one as a marked field.
 //                       Ready: iterate from results.iteration. Faulted: no iteration, and
-//                       results.cylinder is empty: show the cylinder lines marked too.
+//                       results.cylinder is faulted: show the cylinder lines marked too.
 //   iteration pass      after the key poll, step = stepIteration(results.iteration) and keep
 //                       step.state in results.iteration. Continue: pass again. Converged:
 //                       the cylinder results. Diverged: no results. Faulted: show the
@@ -61,7 +61,7 @@ struct ModificationResults {
     CalcValue toroidIncrement;  // toroid N - old N
     CalcValue k;                // scale of the cylinder formula
     IterationState iteration;   // meaningful once the outcome is Ready
-    CylinderResults cylinder;   // empty until cylinderResults fills it
+    CylinderResults cylinder;   // empty until cylinderResults fills it; faulted when Faulted
     friend bool operator==(const ModificationResults&, const ModificationResults&) = default;
 };
 
@@ -94,6 +94,7 @@ enum class IterationOutcome {
 struct IterationStep {
     IterationState state;
     IterationOutcome outcome = IterationOutcome::Continue;
+    CalcFault fault = CalcFault::None;  // what ended a Faulted pass
 };
 
 // One pass of the cylinder iteration: lengthen by step turns, evaluate the scaled formula,

@@ -227,8 +227,11 @@ std::string notStoredNotice(std::string_view faultMessage) {
 }
 
 std::string readSettingsFile(const fs::path& dir) {
-    const int fd =
-        ::open((dir / kSettingsFileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    return readSettingsFileAt(dir / kSettingsFileName);
+}
+
+std::string readSettingsFileAt(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) raise(errno == ENOENT ? kFileNotFound : faultFor(errno));
     Descriptor file(fd);
     regularFileStatus(file.get());

@@ -39,6 +39,9 @@ inline constexpr std::size_t kSettingsReadLimit = std::size_t{1} << 20;
 // "Path/File access error" when it cannot be read or is not a regular file.
 std::string readSettingsFile(const std::filesystem::path& dir);
 
+// The same for a settings file of any name and place: the contents of the file at path.
+std::string readSettingsFileAt(const std::filesystem::path& path);
+
 // Replaces dir/"nelto.dat" (the file a symbolic link of that name points to) with bytes, so that
 // on any failure the old file stays exactly as it was and nothing is left behind. An existing
 // file keeps its permission bits. Throws Fault: "Path/File access error" when an existing file

@@ -13,6 +13,7 @@
 namespace {
 
 using calc_test::printedAs;
+using nelto::CalcFault;
 using nelto::calculateMeasurement;
 using nelto::CalcValue;
 using nelto::CoilInputs;
@@ -170,6 +171,8 @@ TEST(MeasurementFault, NotchTooShallowForItsPowerOfTenFaultsRTotalAndWhatFollows
     EXPECT_TRUE(printedAs(r.l, "2672.8"));
     EXPECT_TRUE(printedAs(r.x, "238.47"));
     EXPECT_TRUE(printedAs(r.rc, "0.023847"));
+    EXPECT_EQ(r.rTotal.fault(), CalcFault::ZeroDivisor);
+    for (const CalcValue& v : {r.rs, r.q, r.rp}) EXPECT_EQ(v.fault(), CalcFault::FromFault);
 }
 
 TEST(MeasurementFault, LossOfTheCapacitorEqualToRTotalFaultsQAndRp) {
@@ -181,6 +184,8 @@ TEST(MeasurementFault, LossOfTheCapacitorEqualToRTotalFaultsQAndRp) {
         r,
         {.l = false, .rTotal = false, .x = false, .rc = false, .rs = false, .q = true, .rp = true});
     EXPECT_EQ(r.rs, CalcValue(0));
+    EXPECT_EQ(r.q.fault(), CalcFault::ZeroDivisor);
+    EXPECT_EQ(r.rp.fault(), CalcFault::ZeroDivisor);
 }
 
 TEST(MeasurementFault, InductanceBeyondTheFloatRangeFaultsOnlyTheInductance) {
@@ -193,6 +198,7 @@ TEST(MeasurementFault, InductanceBeyondTheFloatRangeFaultsOnlyTheInductance) {
                       .q = false,
                       .rp = false});
     EXPECT_TRUE(printedAs(r.rTotal, "2.7778"));
+    EXPECT_EQ(r.l.fault(), CalcFault::OutOfRange);
 }
 
 TEST(MeasurementFault, ParallelResistanceBeyondTheFloatRangeFaultsOnlyRp) {
@@ -209,6 +215,7 @@ TEST(MeasurementFault, ParallelResistanceBeyondTheFloatRangeFaultsOnlyRp) {
                       .q = false,
                       .rp = true});
     EXPECT_TRUE(printedAs(r.rs, "1.0"));
+    EXPECT_EQ(r.rp.fault(), CalcFault::OutOfRange);
 }
 
 TEST(MeasurementFault, ACorrectedInputClearsTheFault) {

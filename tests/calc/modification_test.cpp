@@ -238,7 +238,12 @@ TEST(ModificationFault, NegativeNewCapacitanceFaultsTheToroidTurns) {
     EXPECT_FALSE(calc.results.toroidN);
     EXPECT_FALSE(calc.results.toroidIncrement);
     EXPECT_TRUE(printedAs(calc.results.k, "1.3238"));
-    EXPECT_FALSE(calc.results.cylinder.turns);
+    EXPECT_EQ(calc.results.toroidN.fault(), nelto::CalcFault::NegativeRoot);
+    EXPECT_EQ(calc.results.toroidIncrement.fault(), nelto::CalcFault::FromFault);
+    // No iteration follows, so the cylinder results are faulted by what they depend on.
+    const auto& cylinder = calc.results.cylinder;
+    for (const CalcValue& v : {cylinder.turns, cylinder.increment, cylinder.length})
+        EXPECT_EQ(v.fault(), nelto::CalcFault::FromFault);
 }
 
 TEST(ModificationFault, NegativeMeasuredCapacitanceFaultsTheToroidTurns) {
@@ -261,6 +266,7 @@ TEST(ModificationFault, TinyOldTurnsNumberFaultsK) {
     EXPECT_TRUE(printedAs(calc.results.toroidN, "2.0e-20"));
     EXPECT_TRUE(calc.results.toroidIncrement);
     EXPECT_FALSE(calc.results.k);
+    EXPECT_EQ(calc.results.k.fault(), nelto::CalcFault::OutOfRange);
 }
 
 TEST(ModificationFault, FaultedMeasuredInductanceFaultsWhatDependsOnIt) {
@@ -280,6 +286,7 @@ TEST(ModificationFault, LengthPerTurnBeyondTheFloatRangeStopsBeforeTheIteration)
     const ModificationCalculation calc = modify(in);
     EXPECT_TRUE(calc.results.lNew && calc.results.toroidN && calc.results.k);
     EXPECT_EQ(calc.outcome, ModificationOutcome::Faulted);
+    EXPECT_EQ(calc.results.cylinder.turns.fault(), nelto::CalcFault::OutOfRange);
 }
 
 TEST(IterationFault, RunawayOfAFlatSpiralFaultsInsteadOfOverflowing) {
@@ -295,6 +302,7 @@ TEST(IterationFault, RunawayOfAFlatSpiralFaultsInsteadOfOverflowing) {
     }
     EXPECT_EQ(step.outcome, IterationOutcome::Faulted);
     EXPECT_EQ(step.state, before);
+    EXPECT_EQ(step.fault, nelto::CalcFault::OutOfRange);
     EXPECT_TRUE(std::isfinite(step.state.inductance));
 }
 
@@ -302,7 +310,9 @@ TEST(IterationFault, NewInductanceBelowTheFloatRangeFaultsTheComparison) {
     const ModificationCalculation calc = modify(coil(1e19f, 1e19f));
     ASSERT_EQ(calc.outcome, ModificationOutcome::Ready);
     EXPECT_EQ(calc.results.lNew, CalcValue(0));
-    EXPECT_EQ(stepIteration(calc.results.iteration).outcome, IterationOutcome::Faulted);
+    const auto step = stepIteration(calc.results.iteration);
+    EXPECT_EQ(step.outcome, IterationOutcome::Faulted);
+    EXPECT_EQ(step.fault, nelto::CalcFault::ZeroDivisor);
 }
 
 TEST(Modification, NoValueEverBecomesInfiniteOrNaN) {

@@ -1,6 +1,6 @@
 // The command line: help and version, the usage line for anything else, the choice between the
-// terminal and the window, font files that cannot be used, and the refusals to run without a
-// terminal or a display, which must leave everything as it was.
+// terminal and the window, font files that cannot be used, the refusals to run without a
+// terminal or a display, which must leave everything as it was, and the calc command.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -92,7 +92,8 @@ TEST(CommandLine, AnyOtherArgumentGivesOneUsageLineAndStatusTwo) {
 
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = runNelto("--help").out;
-    for (const char* option : {"--window", "--terminal", "--font FILE", "--help", "--version"})
+    for (const char* option :
+         {"--window", "--terminal", "--font FILE", "--help", "--version", "nelto calc f=14.2"})
         EXPECT_NE(help.find(option), std::string::npos) << option << " missing from:\n" << help;
 }
 
@@ -205,6 +206,43 @@ TEST(CommandLine, AFontForTheTerminalIsAUsageError) {
     EXPECT_NE(run.out.find("usage: nelto "), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("\x1b[?1049h"), std::string::npos) << "the program ran: " << run.out;
     EXPECT_FALSE(run.settingsWritten);
+}
+
+TEST(CommandLine, CalcPrintsTheResultsWithoutATerminalAndStoresNothing) {
+    const Outcome run =
+        runNelto("calc f=14.2 C=47 Qc=0 A=20 new_f=7.1 new_C=47 N=20 Di=10 l=15", true);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("\nL = 2672.783 nH           field \" 2672.8\"\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\ncyl_N = 66.74298"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << "no terminal sequence in the output";
+    EXPECT_FALSE(run.settingsWritten);
+}
+
+TEST(CommandLine, CalcExitStatusSaysWhatHappened) {
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* err;  // its beginning
+    };
+    for (const Case& c : {Case{"calc --help", 0, ""}, Case{"calc f=abc", 2, "nelto calc: f=abc: "},
+                          Case{"calc Z=1", 2, "nelto calc: unknown value name"},
+                          Case{"calc f=14.2 C=47 A=1e-30", 3, ""},
+                          Case{"calc f=14.2 C=47 A=20 f2=9.5 C2=100 new_f=7.1 new_C=47", 3, ""}}) {
+        const Outcome run = runNelto(c.arguments, true);
+        EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.err;
+        EXPECT_TRUE(run.err.starts_with(c.err)) << c.arguments << ": " << run.err;
+        EXPECT_EQ(run.out.empty(), c.status == 2) << c.arguments;
+        EXPECT_FALSE(run.settingsWritten);
+    }
+}
+
+TEST(CommandLine, CalcSaysSoWhenItsOutputCannotBeWritten) {
+    const ScratchDirectory dir;
+    const Outcome run = runIn(dir, "sh -c \"'" NELTO_BINARY "' calc f=14.2 >/dev/full\"");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "nelto calc: cannot write the results: No space left on device\n");
 }
 
 #ifndef NELTO_HAVE_WINDOW

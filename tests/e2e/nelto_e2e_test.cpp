@@ -1,11 +1,18 @@
 // The real program in a real terminal (tmux): its screen, typed values, the exit that stores
-// them, and the terminal given back after every way out.
+// them, the terminal given back after every way out, and the calc command beside the screen.
 
+#include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "app/screen_lines.h"
 #include "tests/e2e/tmux_pane.h"
+#include "tests/support/scratch_directory.h"
 
 namespace nelto::e2e {
 namespace {
@@ -232,6 +239,157 @@ TEST(NeltoInTerminal, InformationPagesAndScreenSaverReturnToTheMainScreen) {
     pane.keys("f");  // ends it, and then acts as a key of the main screen
     ASSERT_TRUE(pane.waitForText({kTitle, "   f / MHz : ?"})) << pane.capture();
     EXPECT_NE(pane.capture(true).find("48;2;0;0;162"), std::string::npos) << "blue not back";
+}
+
+// Where the screen shows each value that `nelto calc` prints with a field: its line and which
+// of the line's fields.
+struct FieldPlace {
+    std::string_view name;
+    TemplateLine line;
+    int index;
+};
+
+constexpr FieldPlace kFieldPlaces[] = {
+    {"f", screen_lines::kFValueLine, 0},
+    {"C", screen_lines::kCValueLine, 0},
+    {"Qc", screen_lines::kQcValueLine, 0},
+    {"A", screen_lines::kAValueLine, 0},
+    {"new_f", screen_lines::kNewFValueLine, 0},
+    {"new_C", screen_lines::kNewCValueLine, 0},
+    {"N", screen_lines::kOldNUpperValueLine, 0},
+    {"N", screen_lines::kOldNLowerValueLine, 0},
+    {"Di", screen_lines::kDiValueLine, 0},
+    {"l", screen_lines::kLengthValueLine, 0},
+    {"L", screen_lines::kLLine, 0},
+    {"Q", screen_lines::kQLine, 0},
+    {"X", screen_lines::kXLine, 0},
+    {"Rs", screen_lines::kRsLine, 0},
+    {"Rp", screen_lines::kRpLine, 0},
+    {"L_new", screen_lines::kLNewLine, 0},
+    {"toroid_N", screen_lines::kToroidLine, 0},
+    {"toroid_dN", screen_lines::kToroidLine, 1},
+    {"k", screen_lines::kKLine, 0},
+    {"cyl_N", screen_lines::kCylinderNLine, 0},
+    {"cyl_dN", screen_lines::kCylinderNLine, 1},
+    {"new_l", screen_lines::kCylinderLengthLine, 0},
+};
+
+// Where field `index` of a template starts: at a "#", or at a "." before a "#".
+std::size_t fieldStart(std::string_view fieldTemplate, int index) {
+    std::size_t i = 0;
+    for (int field = 0;; ++field) {
+        while (i < fieldTemplate.size() && fieldTemplate[i] != '#' &&
+               !(fieldTemplate[i] == '.' && i + 1 < fieldTemplate.size() &&
+                 fieldTemplate[i + 1] == '#')) {
+            ++i;
+        }
+        if (field == index) return i;
+        while (i < fieldTemplate.size() && (fieldTemplate[i] == '#' || fieldTemplate[i] == '.'))
+            ++i;
+    }
+}
+
+// The name and field text of each line of `nelto calc` that has a field.
+std::vector<std::pair<std::string, std::string>> printedFields(const std::string& out) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t field = line.find("field \"");
+        if (field == std::string::npos) continue;
+        const std::size_t from = field + 7;
+        fields.emplace_back(line.substr(0, line.find(" = ")),
+                            line.substr(from, line.find('"', from) - from));
+    }
+    return fields;
+}
+
+// The text the screen shows at a row and column (counted from 1), as wide as expected.
+std::string shownAt(const std::string& screen, int row, std::size_t column, std::size_t width) {
+    std::istringstream rows(screen);
+    std::string text;
+    for (int r = 0; r < row && std::getline(rows, text); ++r) {
+    }
+    text.resize(std::max(text.size(), column - 1 + width), ' ');
+    return text.substr(column - 1, width);
+}
+
+TEST(NeltoCalc, PrintsTheNumbersTheScreenShowsForTheSameTypedValues) {
+    // The command with the stored values and the two typed below.
+    std::string printed;
+    {
+        const nelto::testing::ScratchDirectory dir;
+        std::ofstream(dir.path() / "nelto.dat", std::ios::binary) << kSettings;
+        printed = run("cd " + shellQuoted(dir.path().string()) + " && " + nelto() +
+                      " calc f=12.5 new_C=100");
+    }
+    const auto fields = printedFields(printed);
+    ASSERT_EQ(fields.size(), 21U) << printed;
+
+    TmuxPane pane(nelto(), kSettings);
+    expectMainScreen(pane);
+    pane.keys("f");
+    ASSERT_TRUE(pane.waitForText({"   f / MHz : ?"})) << pane.capture();
+    pane.literal("12.5");
+    pane.keys("Enter");
+    ASSERT_TRUE(pane.waitForText({"   f =  12.50 MHz", "-> L = 3449.2 nH"})) << pane.capture();
+    pane.keys("Tab");
+    pane.keys("c");
+    ASSERT_TRUE(pane.waitForText({"   C / pF  : ?"})) << pane.capture();
+    pane.literal("100");
+    pane.keys("Enter");
+
+    // Every printed field at its place, once the iteration is done.
+    const auto mismatches = [&](const std::string& screen) {
+        std::string found;
+        for (const auto& [name, field] : fields) {
+            bool placed = false;
+            for (const FieldPlace& place : kFieldPlaces) {
+                if (place.name != name) continue;
+                placed = true;
+                const std::size_t column = static_cast<std::size_t>(place.line.place.column) +
+                                           fieldStart(place.line.fieldTemplate, place.index);
+                const std::string shown =
+                    shownAt(screen, place.line.place.row, column, field.size());
+                if (shown != field) found += name + ": \"" + shown + "\" for \"" + field + "\"\n";
+            }
+            if (!placed) found += name + ": no place on the screen\n";
+        }
+        return found;
+    };
+    ASSERT_TRUE(pane.waitFor([&] { return mismatches(pane.capture()).empty(); }))
+        << mismatches(pane.capture()) << pane.capture() << printed;
+    pane.keys("F7");
+    EXPECT_EQ(pane.waitForExit(), 0);
+}
+
+// Whether the process has a handler of its own for the signal.
+bool catches(pid_t pid, int signal) {
+    std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("SigCgt:")) {
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0;
+        }
+    }
+    return false;
+}
+
+TEST(NeltoCalc, LeavesTheTerminalAsItWasAndEndsWith130OnCtrlC) {
+    TmuxPane done(nelto() + " calc f=14.2 C=47 Qc=0 A=20 new_f=7.1 new_C=47 N=20 Di=10 l=15");
+    EXPECT_EQ(done.waitForExit(), 0);
+    EXPECT_TRUE(done.waitForText({"L = 2672.783 nH", "cyl_N = 66.74298"})) << done.capture();
+    EXPECT_EQ(done.file("stty.after"), done.file("stty.before"));
+    EXPECT_EQ(done.display("#{alternate_on} #{cursor_flag}"), "0 1");
+
+    // An iteration that runs to its pass limit, stopped once the command catches Ctrl+C.
+    TmuxPane stopped(nelto() + " calc f=14.2 C=47 A=20 new_f=0 new_C=47 N=20 Di=10 l=15");
+    const pid_t pid = stopped.pid();
+    ASSERT_TRUE(stopped.waitFor([&] { return catches(pid, SIGINT); }));
+    stopped.keys("C-c");
+    EXPECT_EQ(stopped.waitForExit(), 130) << "0: the iteration was done before Ctrl+C";
+    EXPECT_TRUE(stopped.waitForText({"nelto calc: interrupted"})) << stopped.capture();
+    EXPECT_EQ(stopped.capture().find("L = "), std::string::npos) << "results after Ctrl+C";
+    EXPECT_EQ(stopped.file("stty.after"), stopped.file("stty.before"));
+    EXPECT_FALSE(stopped.exists("nelto.dat"));
 }
 
 }  // namespace
