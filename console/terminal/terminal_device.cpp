@@ -27,8 +27,12 @@ constexpr std::string_view kKeyboardQuery = "\x1b[?u\x1b[c";
 constexpr std::string_view kBell = "\x07";
 constexpr auto kBellInterval = 100ms;
 constexpr std::size_t kReadSize = 4096;
-// Keys typed while the terminal is too small wait for the screen, up to this many.
-constexpr std::size_t kMaxHeldKeys = 1024;
+// Keys typed while the terminal is too small are dropped; a burst of them (keys less than this
+// apart) rings the bell once.
+constexpr auto kDroppedBurstGap = 500ms;
+// Ctrl+C while the screen does not fit: the status of a program ended by an interrupt.
+constexpr int kInterruptedStatus = 130;
+const KeyPress kCtrlC = characterKey(3);
 
 // Milliseconds from now until a time point, rounded up so that a wait never ends early.
 int millisecondsUntil(std::chrono::steady_clock::time_point when,
@@ -136,17 +140,25 @@ void TerminalDevice::waitAndRead(std::optional<Clock::time_point> until) {
         }
     }
     decoder_.expire(now, decoded_);
-    if (!encoder_.fits() && decoded_.size() > kMaxHeldKeys) {
-        // Like a full type-ahead buffer: the keys that do not fit are lost, with one beep.
-        decoded_.resize(kMaxHeldKeys);
-        if (!heldKeysLost_) bell();
-        heldKeysLost_ = true;
+}
+
+void TerminalDevice::dropWhileTooSmall() {
+    // Nobody can see what a key would do, so none is kept for later; Ctrl+C is the way out.
+    bool dropped = false;
+    for (const KeyEvent& event : decoded_) {
+        if (event.key == kCtrlC) throw ProgramEnd{kInterruptedStatus};
+        dropped |= !event.key.empty();  // a modifier key alone is not worth a beep
     }
+    decoded_.clear();
+    if (!dropped) return;
+    const auto now = Clock::now();
+    if (!lastDropped_ || now - *lastDropped_ > kDroppedBurstGap) bell();
+    lastDropped_ = now;
 }
 
 void TerminalDevice::deliver(std::vector<KeyEvent>& events) {
-    if (!encoder_.fits() || decoded_.empty()) return;
-    heldKeysLost_ = false;
+    if (decoded_.empty()) return;
+    if (!encoder_.fits()) return dropWhileTooSmall();
     for (KeyEvent& event : decoded_) events.push_back(std::move(event));
     decoded_.clear();
 }

@@ -19,8 +19,9 @@ namespace nelto {
 // alternate screen, signals; see TerminalState) and restores it when destroyed. Frames are one
 // write each with only the changed cells; a resize or a continue after a stop repaints in full.
 // Waiting blocks in poll on the terminal and a self-pipe: an idle program uses no CPU. While the
-// terminal is smaller than the screen it shows a notice, and keys typed then wait until the
-// screen is back. One per process.
+// terminal is smaller than the screen it shows a notice; keys typed then are dropped with a
+// beep, never replayed later, and Ctrl+C ends the program at once (ProgramEnd{130}, nothing
+// stored). One per process.
 class TerminalDevice : public Device {
   public:
     // Takes over the terminal. Asks whether it speaks the kitty keyboard protocol (waiting at
@@ -33,7 +34,8 @@ class TerminalDevice : public Device {
     ~TerminalDevice() override = default;
 
     void present(const TextScreen& screen) override;
-    // Throws ProgramEnd{1} when the terminal has gone (hung up, closed).
+    // Throws ProgramEnd{1} when the terminal has gone (hung up, closed), ProgramEnd{130} at
+    // Ctrl+C while the screen does not fit.
     void readInput(std::chrono::milliseconds timeout, std::vector<KeyEvent>& events) override;
     void bell() override;
 
@@ -54,18 +56,19 @@ class TerminalDevice : public Device {
     // Waits until the terminal or the self-pipe has something, or the wait is over; reads the
     // terminal into the decoder.
     void waitAndRead(std::optional<Clock::time_point> until);
-    // Moves the decoded keys to events, unless the screen does not fit the terminal.
+    // Moves the decoded keys to events; drops them while the screen does not fit the terminal.
     void deliver(std::vector<KeyEvent>& events);
+    void dropWhileTooSmall();
 
     int inFd_;
     int outFd_;
     terminal::TerminalState state_;
     FrameEncoder encoder_;
     KeyDecoder decoder_;
-    std::optional<TextScreen> shown_;            // the screen as last presented, for repaints
-    std::vector<KeyEvent> decoded_;              // keys decoded and not yet delivered
-    bool heldKeysLost_ = false;                  // keys were lost while the screen did not fit
-    std::optional<Clock::time_point> lastBell_;  // when the terminal bell last rang
+    std::optional<TextScreen> shown_;               // the screen as last presented, for repaints
+    std::vector<KeyEvent> decoded_;                 // keys decoded and not yet delivered
+    std::optional<Clock::time_point> lastBell_;     // when the terminal bell last rang
+    std::optional<Clock::time_point> lastDropped_;  // when a key was last dropped
     bool keyboardProtocol_ = false;
     std::uint64_t frameBytes_ = 0;
 };

@@ -2,6 +2,7 @@
 // them, and the terminal given back after every way out.
 
 #include <csignal>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -14,6 +15,7 @@ namespace {
 const std::string kSettings = "10.5,47,20,200,12,47,10,0,10,20\r\n";
 const std::string kTitle = " Q & Inductance Measurement ";
 const std::string kKeyBar = "< F1 > : info                            < F7 > : exit";
+const std::string kWayOut = "Ctrl+C quits.";
 
 std::string nelto() {
     return shellQuoted(NELTO_BINARY);
@@ -134,25 +136,61 @@ TEST(NeltoInTerminal, StopGivesTheTerminalBackAndContinueRepaints) {
     pane.expectTerminalRestored(kKeyBar);
 }
 
-TEST(NeltoInTerminal, TooSmallTerminalShowsANoticeKeepsTheKeysAndComesBack) {
+TEST(NeltoInTerminal, TooSmallTerminalShowsANoticeDropsTheKeysAndComesBack) {
     TmuxPane pane(nelto(), kSettings);
     expectMainScreen(pane);
     pane.resize(60, 20);
-    ASSERT_TRUE(pane.waitForText({"needs a terminal of at least", "80x30", "60x20"}))
+    ASSERT_TRUE(pane.waitForText({"needs a terminal of at least", "80x30", "60x20", kWayOut}))
         << pane.capture();
     EXPECT_EQ(pane.capture().find(kKeyBar), std::string::npos);
-    pane.keys("f");  // waits while the screen cannot be shown
+    pane.keys("f");  // nobody can see what it would do: dropped
     pane.resize(100, 40);
-    ASSERT_TRUE(pane.waitForText({kTitle, kKeyBar, "   f / MHz : ?"})) << pane.capture();
+    ASSERT_TRUE(pane.waitForText({kTitle, kKeyBar, "-> L = 4888.3 nH"})) << pane.capture();
+    EXPECT_EQ(pane.capture().find("f / MHz : ?"), std::string::npos) << pane.capture();
     // Centred: ten blank columns on the left, five blank rows above.
     const std::string screen = pane.capture();
     EXPECT_EQ(screen.substr(0, 5), "\n\n\n\n\n") << screen;
     EXPECT_NE(screen.find("\n          ░░░░"), std::string::npos) << screen;
     pane.resize(80, 30);
     ASSERT_TRUE(pane.waitFor([&] { return pane.capture().starts_with("░░░░"); })) << pane.capture();
+    pane.keys("f");
+    ASSERT_TRUE(pane.waitForText({"   f / MHz : ?"})) << pane.capture();
     pane.literal("15");
     pane.keys("Enter");
     ASSERT_TRUE(pane.waitForText({"   f =  15.00 MHz"})) << pane.capture();
+}
+
+// Most terminal windows open at 80x24: the notice says how to leave, and Ctrl+C does, at once.
+TEST(NeltoInTerminal, AtEightyByTwentyFourCtrlCEndsWithStatus130AndStoresNothing) {
+    TmuxPane pane(nelto(), kSettings, 80, 24);
+    ASSERT_TRUE(pane.waitForText({"needs a terminal of at least 80x30", "80x24", kWayOut}))
+        << pane.capture();
+    pane.keys("C-c");
+    EXPECT_EQ(pane.waitForExit(), 130);
+    pane.expectTerminalRestored(kWayOut);
+    EXPECT_EQ(pane.file("nelto.dat"), kSettings);
+    EXPECT_EQ(pane.files(), std::set<std::string>{"nelto.dat"});
+}
+
+// Keys typed while the notice shows are never replayed: a queued F7 would store and end blind.
+TEST(NeltoInTerminal, KeysTypedAtEightyByTwentyFourHaveNoEffectOnceTheScreenFits) {
+    TmuxPane pane(nelto(), kSettings, 80, 24);
+    ASSERT_TRUE(pane.waitForText({kWayOut})) << pane.capture();
+    pane.recordOutput("bytes");
+    // In one write, so that one read takes them all; its beep says they have been dropped.
+    pane.keys("f 9 9 Enter Tab F7 q");
+    ASSERT_TRUE(pane.waitFor([&] { return pane.file("bytes").find('\a') != std::string::npos; }))
+        << "no beep for the dropped keys";
+    pane.resize(80, 30);
+    expectMainScreen(pane);
+    const std::string screen = pane.capture();
+    EXPECT_NE(screen.find("   f =  10.50 MHz"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("f / MHz : ?"), std::string::npos) << screen;
+    EXPECT_FALSE(pane.exists("done")) << "a dropped F7 ended the program";
+    EXPECT_EQ(pane.file("nelto.dat"), kSettings);
+    pane.keys("F7");
+    EXPECT_EQ(pane.waitForExit(), 0);
+    pane.expectTerminalRestored(kKeyBar);
 }
 
 TEST(NeltoInTerminal, InformationPagesAndScreenSaverReturnToTheMainScreen) {

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -173,6 +174,21 @@ class TmuxPane {
     }
     std::string file(const std::string& name) const { return readFile(dir_ / name); }
     bool exists(const std::string& name) const { return fs::exists(dir_ / name); }
+    // The files in the working directory other than the wrapper's own.
+    std::set<std::string> files() const {
+        static const std::set<std::string> wrapper{"tmux.conf", "stty.before", "stty.after",
+                                                   "pid",       "status",      "done"};
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (!wrapper.contains(name)) names.insert(name);
+        }
+        return names;
+    }
+    // From now on, every byte the program writes to the pane goes to the file of that name too.
+    void recordOutput(const std::string& name) const {
+        tmux("pipe-pane -O -t t " + shellQuoted("cat > " + shellQuoted((dir_ / name).string())));
+    }
 
     // After the program ended: the terminal is as it was before it started, and the text that
     // marked the program's screen is gone with the alternate screen.
