@@ -15,6 +15,7 @@
 
 #include "console/screen/fault.h"
 #include "console/terminal/colour_mode.h"
+#include "console/terminal/terminal_type.h"
 
 namespace nelto {
 namespace {
@@ -226,6 +227,10 @@ int runOnTerminal(const std::function<int(Console&)>& program) {
     const ControllingTerminal terminal;
     if (!terminal.found()) {
         std::fputs("nelto: needs a terminal of at least 80x30 characters\n", stderr);
+        return 1;
+    }
+    if (const auto refusal = unusableTerminalMessage(processTerminalEnvironment())) {
+        std::fprintf(stderr, "%s\n", refusal->c_str());  // before anything goes to the terminal
         return 1;
     }
     int status = 1;

@@ -80,8 +80,9 @@ FrameStyle environmentFrameStyle();
 // Runs the program on the terminal of standard input and output and returns its exit status,
 // restoring the terminal on every way out: return, endProgram (ProgramEnd), an exception (its
 // message goes to standard error after the restore, status 1) and the signals TerminalState
-// handles. When standard input or output is not a terminal it prints one line to standard error
-// and returns 1 without touching anything.
+// handles. When there is no terminal, or TERM names one that cannot address its cursor (see
+// unusableTerminalMessage), it prints one line to standard error and returns 1 without
+// touching anything.
 int runOnTerminal(const std::function<int(Console&)>& program);
 
 // True when there is a terminal runOnTerminal could run on: standard input and output, or the
