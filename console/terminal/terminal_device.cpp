@@ -22,9 +22,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Ask for the keyboard protocol's flags, then for the primary device attributes: every terminal
-// answers the second, so its answer ends the wait whether or not the first was understood.
-constexpr std::string_view kKeyboardQuery = "\x1b[?u\x1b[c";
+// Ask for the keyboard protocol's flags and for the state of xterm's metaSendsEscape (DECRQM),
+// then for the primary device attributes: every terminal answers the last, so its answer ends
+// the wait whether or not the others were understood.
+constexpr std::string_view kStartQuery = "\x1b[?u\x1b[?1036$p\x1b[c";
 constexpr std::string_view kBell = "\x07";
 constexpr auto kBellInterval = 100ms;
 constexpr std::size_t kReadSize = 4096;
@@ -49,11 +50,11 @@ TerminalDevice::TerminalDevice(int inFd, int outFd, FrameStyle style,
                                std::chrono::milliseconds queryTimeout)
     : inFd_(inFd), outFd_(outFd), state_(inFd, outFd), encoder_(style) {
     readSize();
-    if (queryTimeout > 0ms) askKeyboardProtocol(queryTimeout);
+    if (queryTimeout > 0ms) askTerminal(queryTimeout);
 }
 
-void TerminalDevice::askKeyboardProtocol(std::chrono::milliseconds timeout) {
-    if (!state_.write(kKeyboardQuery)) return;
+void TerminalDevice::askTerminal(std::chrono::milliseconds timeout) {
+    if (!state_.write(kStartQuery)) return;
     const auto until = Clock::now() + timeout;
     TerminalReplies replies;
     while (!replies.deviceAttributes && Clock::now() < until) {
@@ -61,11 +62,17 @@ void TerminalDevice::askKeyboardProtocol(std::chrono::milliseconds timeout) {
         const TerminalReplies got = decoder_.takeReplies();
         replies.keyboardFlags |= got.keyboardFlags;
         replies.deviceAttributes |= got.deviceAttributes;
+        if (got.metaSendsEscape) replies.metaSendsEscape = got.metaSendsEscape;
     }
     if (replies.keyboardFlags) {
         state_.setKeyboardProtocol(true);
+        decoder_.setKeyboardProtocol(true);
         keyboardProtocol_ = true;
     }
+    // Alt+letter as ESC and the letter, where xterm would set the eighth bit instead ("ù" for
+    // Alt+Y). Only a terminal that says the mode is off, or says nothing, gets it, and it is
+    // put back at exit; one that has it on, or cannot change it, is left alone.
+    if (!replies.metaSendsEscape || *replies.metaSendsEscape == 2) state_.setMetaSendsEscape(true);
 }
 
 void TerminalDevice::readSize() {

@@ -24,9 +24,9 @@ namespace nelto {
 // stored). One per process.
 class TerminalDevice : public Device {
   public:
-    // Takes over the terminal. Asks whether it speaks the kitty keyboard protocol (waiting at
-    // most queryTimeout for the answer) and turns it on where it does. Throws std::system_error
-    // when the terminal cannot be set up.
+    // Takes over the terminal. Asks whether it speaks the kitty keyboard protocol and whether
+    // xterm's Alt sends ESC (waiting at most queryTimeout for the answers), and turns both on
+    // where it can. Throws std::system_error when the terminal cannot be set up.
     TerminalDevice(int inFd, int outFd, FrameStyle style,
                    std::chrono::milliseconds queryTimeout = std::chrono::milliseconds{200});
     TerminalDevice(const TerminalDevice&) = delete;
@@ -47,7 +47,8 @@ class TerminalDevice : public Device {
   private:
     using Clock = std::chrono::steady_clock;
 
-    void askKeyboardProtocol(std::chrono::milliseconds timeout);
+    // Asks which keyboard protocol the terminal speaks and how it sends Alt, and sets both.
+    void askTerminal(std::chrono::milliseconds timeout);
     // Acts on what the signal handlers reported: a resize or a continue after a stop.
     void serviceWakeups();
     // Reads the terminal's size into the encoder (which then paints in full next time).

@@ -23,6 +23,14 @@ constexpr std::string_view kBracketedPasteOn = "\x1b[?2004h";
 constexpr std::string_view kBracketedPasteOff = "\x1b[?2004l";
 constexpr std::string_view kSynchronizedOutputEnd = "\x1b[?2026l";
 constexpr std::string_view kColoursReset = "\x1b[0m";
+constexpr std::string_view kCursorKeysApplication = "\x1b[?1h";  // DECCKM
+constexpr std::string_view kCursorKeysNormal = "\x1b[?1l";
+constexpr std::string_view kKeypadApplication = "\x1b=";  // DECKPAM
+constexpr std::string_view kKeypadNormal = "\x1b>";       // DECKPNM
+constexpr std::string_view kMetaSendsEscapeOn = "\x1b[?1036h";
+constexpr std::string_view kMetaSendsEscapeOff = "\x1b[?1036l";
+constexpr std::string_view kScreenCleared = "\x1b[2J";
+constexpr std::string_view kCursorHome = "\x1b[H";
 // Kitty keyboard flags: disambiguate (1), event types (2), alternate keys (4), all keys as
 // escape codes (8, the only way modifier keys alone are reported), associated text (16).
 constexpr std::string_view kKeyboardFlagsPush = "\x1b[>31u";
@@ -180,7 +188,8 @@ std::system_error osError(const char* what) {
 std::string enterSequence(const Modes& modes) {
     std::string s;
     s.append(kAlternateScreenOn).append(kCursorHidden).append(kAutowrapOff);
-    s.append(kBracketedPasteOn);
+    s.append(kBracketedPasteOn).append(kCursorKeysApplication).append(kKeypadApplication);
+    if (modes.metaSendsEscape) s.append(kMetaSendsEscapeOn);
     if (modes.keyboardProtocol) s.append(kKeyboardFlagsPush);
     return s;
 }
@@ -188,8 +197,10 @@ std::string enterSequence(const Modes& modes) {
 std::string restoreSequence(const Modes& modes) {
     std::string s(kSynchronizedOutputEnd);
     if (modes.keyboardProtocol) s.append(kKeyboardFlagsPop);
-    s.append(kColoursReset).append(kCursorShown).append(kBracketedPasteOff).append(kAutowrapOn);
-    s.append(kAlternateScreenOff);
+    s.append(kColoursReset).append(kCursorShown).append(kCursorKeysNormal).append(kKeypadNormal);
+    if (modes.metaSendsEscape) s.append(kMetaSendsEscapeOff);
+    s.append(kBracketedPasteOff).append(kAutowrapOn);
+    s.append(kScreenCleared).append(kCursorHome).append(kAlternateScreenOff);
     return s;
 }
 
@@ -239,15 +250,29 @@ TerminalState::~TerminalState() {
 }
 
 void TerminalState::setKeyboardProtocol(bool on) {
+    Modes modes = modes_;
+    modes.keyboardProtocol = on;
+    change(modes);
+}
+
+void TerminalState::setMetaSendsEscape(bool on) {
+    Modes modes = modes_;
+    modes.metaSendsEscape = on;
+    change(modes);
+}
+
+void TerminalState::change(const Modes& modes) {
     SignalHold hold;
-    if (on == keyboardProtocol_) return;
-    keyboardProtocol_ = on;
-    const Modes modes{on};
-    copyInto(shared.enter, enterSequence(modes));
-    if (shared.active) {
-        const std::string_view change = on ? kKeyboardFlagsPush : kKeyboardFlagsPop;
-        writeAll(shared.outFd, change.data(), change.size());
+    std::string bytes;
+    if (modes.metaSendsEscape != modes_.metaSendsEscape) {
+        bytes.append(modes.metaSendsEscape ? kMetaSendsEscapeOn : kMetaSendsEscapeOff);
     }
+    if (modes.keyboardProtocol != modes_.keyboardProtocol) {
+        bytes.append(modes.keyboardProtocol ? kKeyboardFlagsPush : kKeyboardFlagsPop);
+    }
+    modes_ = modes;
+    copyInto(shared.enter, enterSequence(modes));
+    if (shared.active) writeAll(shared.outFd, bytes.data(), bytes.size());
     setRestoreBytes(modes);
 }
 

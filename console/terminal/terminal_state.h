@@ -9,17 +9,23 @@
 
 namespace nelto::terminal {
 
-// The modes set while Nelto runs, and the exact bytes that set and undo them.
+// The modes set while Nelto runs besides the fixed ones, and the exact bytes that set and undo
+// them.
 struct Modes {
     bool keyboardProtocol = false;  // kitty keyboard flags pushed on the alternate screen
+    bool metaSendsEscape = false;   // xterm's Alt as an ESC prefix, found off and turned on
 };
 
 // The bytes that enter the full-screen state: alternate screen, cursor hidden, autowrap off,
-// bracketed paste on, and the keyboard flags when asked.
+// bracketed paste on, application cursor keys and keypad (the keypad-transmit mode of
+// terminfo's smkx, in which st sends its editing keys as VT220 numbers and every keypad Enter
+// is SS3 M), Alt as ESC and the keyboard flags when asked.
 std::string enterSequence(const Modes& modes);
 // The bytes that undo them, in this order: end synchronized output, pop the keyboard flags
-// (still on the alternate screen), reset colours, show the cursor, bracketed paste off,
-// autowrap on, leave the alternate screen.
+// (still on the alternate screen), reset colours, show the cursor, normal cursor keys and
+// keypad, Alt as before, bracketed paste off, autowrap on, clear the screen and home the cursor
+// (a terminal that has no alternate screen, as GNU screen by default, is then left blank), leave
+// the alternate screen.
 std::string restoreSequence(const Modes& modes);
 
 // What the signal handlers report to the program through the self-pipe.
@@ -52,6 +58,9 @@ class TerminalState {
 
     // Turns the keyboard protocol on or off from now (pushes or pops its flags).
     void setKeyboardProtocol(bool on);
+    // Makes xterm send Alt+key as ESC and the key from now, and puts it back at exit (on) or
+    // leaves it as found (off).
+    void setMetaSendsEscape(bool on);
     // Writes bytes to the terminal in one write where it can, with the terminal signals held
     // back so that no restore lands in the middle of an escape sequence. Writes nothing while a
     // stop has left the full-screen state. False when the terminal is gone.
@@ -65,7 +74,10 @@ class TerminalState {
     void restore();
 
   private:
-    bool keyboardProtocol_ = false;
+    // Moves the terminal from the modes set now to these.
+    void change(const Modes& modes);
+
+    Modes modes_;
     bool restored_ = false;
 };
 

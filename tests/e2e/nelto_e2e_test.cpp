@@ -2,11 +2,13 @@
 // them, and the terminal given back after every way out.
 
 #include <csignal>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "tests/e2e/tmux_pane.h"
+#include "tests/support/scratch_directory.h"
 
 namespace nelto::e2e {
 namespace {
@@ -30,7 +32,9 @@ void expectMainScreen(const TmuxPane& pane) {
 TEST(NeltoInTerminal, TypedValueShowsItsResultAndF7StoresItAndRestoresTheTerminal) {
     TmuxPane pane(nelto(), kSettings);
     expectMainScreen(pane);
-    EXPECT_EQ(pane.display("#{alternate_on} #{cursor_flag}"), "1 0");
+    // On the alternate screen, the cursor hidden, cursor keys and keypad in application mode.
+    EXPECT_EQ(pane.display("#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}"),
+              "1 0 1 1");
     // The title in colour 3 (levels 0, 50, 40) on the dark blue of entry 0 (0, 0, 40).
     const std::string colours = pane.capture(true);
     EXPECT_NE(colours.find("38;2;0;202;162"), std::string::npos) << colours;
@@ -47,6 +51,22 @@ TEST(NeltoInTerminal, TypedValueShowsItsResultAndF7StoresItAndRestoresTheTermina
     pane.keys("F7");
     EXPECT_EQ(pane.waitForExit(), 0);
     pane.expectTerminalRestored(kKeyBar);
+    EXPECT_EQ(pane.file("nelto.dat").substr(0, 5), "12.5,");
+}
+
+// In keypad-transmit mode tmux sends the keypad as SS3 forms; outside it keypad Enter is a line
+// feed, which ends no entry.
+TEST(NeltoInTerminal, TheKeypadTypesAnEntryAndItsEnterEndsIt) {
+    TmuxPane pane(nelto(), kSettings);
+    expectMainScreen(pane);
+    pane.keys("f");
+    ASSERT_TRUE(pane.waitForText({"   f / MHz : ?"})) << pane.capture();
+    pane.keys("KP1 KP2 KP. KP5");
+    ASSERT_TRUE(pane.waitForText({"   f / MHz : ? 12.5"})) << pane.capture();
+    pane.keys("KPEnter");
+    ASSERT_TRUE(pane.waitForText({"   f =  12.50 MHz", "-> L = 3449.2 nH"})) << pane.capture();
+    pane.keys("F7");
+    EXPECT_EQ(pane.waitForExit(), 0);
     EXPECT_EQ(pane.file("nelto.dat").substr(0, 5), "12.5,");
 }
 
@@ -191,6 +211,27 @@ TEST(NeltoInTerminal, KeysTypedAtEightyByTwentyFourHaveNoEffectOnceTheScreenFits
     pane.keys("F7");
     EXPECT_EQ(pane.waitForExit(), 0);
     pane.expectTerminalRestored(kKeyBar);
+}
+
+// GNU screen with its defaults has no alternate screen: what Nelto last drew would stay on the
+// terminal after it ends, unless it clears the screen before leaving.
+TEST(NeltoInTerminal, InsideGnuScreenWithoutAnAlternateScreenItLeavesTheScreenBlank) {
+    if (run("command -v screen").empty()) GTEST_SKIP() << "GNU screen is not installed";
+    // autodetach off: screen ends with the tmux pane instead of staying behind, detached.
+    const testing::ScratchDirectory config("nelto-screenrc");
+    std::ofstream(config / "screenrc") << "autodetach off\n";
+    const std::string screen = "env -u TMUX screen -c " +
+                               shellQuoted((config / "screenrc").string()) + " -S nelto-e2e-" +
+                               std::to_string(::getpid()) + " sh -c " +
+                               shellQuoted(nelto() + "; echo nelto-ended; exec sleep 3600");
+    TmuxPane pane(screen, kSettings);
+    expectMainScreen(pane);
+    pane.keys("F7");
+    ASSERT_TRUE(pane.waitForText({"nelto-ended"})) << pane.capture();
+    const std::string after = pane.capture();
+    EXPECT_EQ(after.find(kKeyBar), std::string::npos) << after;
+    EXPECT_EQ(after.find(kTitle), std::string::npos) << after;
+    EXPECT_TRUE(after.starts_with("nelto-ended")) << "the cursor was not homed:\n" << after;
 }
 
 TEST(NeltoInTerminal, InformationPagesAndScreenSaverReturnToTheMainScreen) {

@@ -195,6 +195,8 @@ class TmuxPane {
     void expectTerminalRestored(const std::string& programMark) const {
         EXPECT_EQ(display("#{alternate_on}"), "0") << "the alternate screen was not left";
         EXPECT_EQ(display("#{cursor_flag}"), "1") << "the cursor is still hidden";
+        EXPECT_EQ(display("#{keypad_cursor_flag} #{keypad_flag}"), "0 0")
+            << "cursor keys or keypad left in application mode";
         EXPECT_EQ(file("stty.after"), file("stty.before")) << "terminal settings not restored";
         EXPECT_FALSE(file("stty.before").empty());
         EXPECT_EQ(capture().find(programMark), std::string::npos)
