@@ -29,6 +29,9 @@ constexpr std::string_view kStartQuery = "\x1b[?u\x1b[?1036$p\x1b[c";
 constexpr std::string_view kBell = "\x07";
 constexpr auto kBellInterval = 100ms;
 constexpr std::size_t kReadSize = 4096;
+// How long a terminal that was asked to grow has to do so before the size notice shows. (xterm,
+// rxvt-unicode and xfce4-terminal under Xvfb take a few milliseconds.)
+constexpr auto kResizeWait = 250ms;
 // Keys typed while the terminal is too small are dropped; a burst of them (keys less than this
 // apart) rings the bell once.
 constexpr auto kDroppedBurstGap = 500ms;
@@ -47,10 +50,20 @@ int millisecondsUntil(std::chrono::steady_clock::time_point when,
 }  // namespace
 
 TerminalDevice::TerminalDevice(int inFd, int outFd, FrameStyle style,
-                               std::chrono::milliseconds queryTimeout)
+                               std::chrono::milliseconds queryTimeout, bool mayAskForSize)
     : inFd_(inFd), outFd_(outFd), state_(inFd, outFd), encoder_(style) {
     readSize();
     if (queryTimeout > 0ms) askTerminal(queryTimeout);
+    if (mayAskForSize && !encoder_.fits()) askForScreenSize();
+}
+
+void TerminalDevice::askForScreenSize() {
+    winsize size{};
+    if (::ioctl(outFd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return;
+    const terminal::TerminalSize found{size.ws_col, size.ws_row};
+    state_.askForSize({std::max(found.columns, kColumns), std::max(found.rows, kRows)}, found);
+    const auto until = Clock::now() + kResizeWait;
+    while (!encoder_.fits() && Clock::now() < until) waitAndRead(until);
 }
 
 void TerminalDevice::askTerminal(std::chrono::milliseconds timeout) {
@@ -79,6 +92,7 @@ void TerminalDevice::readSize() {
     winsize size{};
     if (::ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
         encoder_.resize(size.ws_col, size.ws_row);
+        state_.noteSize({size.ws_col, size.ws_row});
     } else {
         encoder_.resize(kColumns, kRows);  // a terminal that does not tell: assume it fits
     }
@@ -243,7 +257,9 @@ int runOnTerminal(const std::function<int(Console&)>& program) {
     int status = 1;
     std::string failure;
     try {
-        TerminalDevice device(terminal.in(), terminal.out(), environmentFrameStyle());
+        TerminalDevice device(terminal.in(), terminal.out(), environmentFrameStyle(),
+                              TerminalDevice::kQueryTimeout,
+                              mayAskForSize(processTerminalEnvironment()));
         Console console(device);
         try {
             status = program(console);

@@ -24,11 +24,17 @@ namespace nelto {
 // stored). One per process.
 class TerminalDevice : public Device {
   public:
+    // How long the start waits at most for the terminal's answers to its questions.
+    static constexpr std::chrono::milliseconds kQueryTimeout{200};
+
     // Takes over the terminal. Asks whether it speaks the kitty keyboard protocol and whether
     // xterm's Alt sends ESC (waiting at most queryTimeout for the answers), and turns both on
     // where it can. Throws std::system_error when the terminal cannot be set up.
+    // With mayAskForSize, a terminal smaller than the screen is first asked to grow (xterm's
+    // window operation), and given its old size back at exit.
     TerminalDevice(int inFd, int outFd, FrameStyle style,
-                   std::chrono::milliseconds queryTimeout = std::chrono::milliseconds{200});
+                   std::chrono::milliseconds queryTimeout = kQueryTimeout,
+                   bool mayAskForSize = false);
     TerminalDevice(const TerminalDevice&) = delete;
     TerminalDevice& operator=(const TerminalDevice&) = delete;
     ~TerminalDevice() override = default;
@@ -49,6 +55,9 @@ class TerminalDevice : public Device {
 
     // Asks which keyboard protocol the terminal speaks and how it sends Alt, and sets both.
     void askTerminal(std::chrono::milliseconds timeout);
+    // Asks a terminal that is too small to grow to the screen's size, and waits a moment for it
+    // to do so.
+    void askForScreenSize();
     // Acts on what the signal handlers reported: a resize or a continue after a stop.
     void serviceWakeups();
     // Reads the terminal's size into the encoder (which then paints in full next time).

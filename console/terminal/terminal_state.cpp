@@ -1,6 +1,7 @@
 #include "console/terminal/terminal_state.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -61,6 +62,9 @@ struct Shared {
     volatile sig_atomic_t active = 0;               // the full-screen state is on the terminal
     volatile sig_atomic_t stopped = 0;              // a stop left it; resume() re-enters it
     std::array<int, 2> wakeup{-1, -1};              // self-pipe: read end, write end
+    Bytes sizeBack{};                               // asks for the size found at start
+    TerminalSize asked{};                           // the size Nelto asked for, if it did
+    volatile sig_atomic_t giveSizeBack = 0;         // the terminal has that size now
     std::array<struct sigaction, NSIG> previous{};  // the dispositions found at start
     std::array<bool, NSIG> installed{};
 };
@@ -91,18 +95,22 @@ void wake(Wakeup what) {
     [[maybe_unused]] const ssize_t n = ::write(shared.wakeup[1], &byte, 1);  // full: already woken
 }
 
-// Leaves the full-screen state at once; async-signal-safe.
-void emergencyRestore() {
+// Leaves the full-screen state at once, and when the program ends (not when it stops) gives
+// the terminal its old size back; async-signal-safe.
+void emergencyRestore(bool ending) {
     if (!shared.active) return;
     const Bytes& bytes = shared.restore[static_cast<std::size_t>(shared.current)];
     writeAll(shared.outFd, bytes.text.data(), bytes.size);
+    if (ending && shared.giveSizeBack) {
+        writeAll(shared.outFd, shared.sizeBack.text.data(), shared.sizeBack.size);
+    }
     ::tcsetattr(shared.inFd, TCSANOW, &shared.saved);
     shared.active = 0;
 }
 
 void onEndingSignal(int signal) {
     const int savedErrno = errno;
-    emergencyRestore();
+    emergencyRestore(true);
     ::sigaction(signal, &shared.previous[static_cast<std::size_t>(signal)], nullptr);
     ::raise(signal);  // held until this handler returns, then acts as it would have
     errno = savedErrno;
@@ -111,7 +119,7 @@ void onEndingSignal(int signal) {
 void onStop(int) {
     const int savedErrno = errno;
     if (shared.active) {
-        emergencyRestore();
+        emergencyRestore(false);
         shared.stopped = 1;
     }
     struct sigaction stop {};
@@ -204,6 +212,10 @@ std::string restoreSequence(const Modes& modes) {
     return s;
 }
 
+std::string resizeRequest(TerminalSize size) {
+    return "\x1b[8;" + std::to_string(size.rows) + ";" + std::to_string(size.columns) + "t";
+}
+
 SignalHold::SignalHold() {
     sigset_t held;
     sigemptyset(&held);
@@ -229,6 +241,8 @@ TerminalState::TerminalState(int inFd, int outFd) {
     shared.raw.c_cc[VTIME] = 0;
     shared.wakeup = {fds[0], fds[1]};
     shared.stopped = 0;
+    shared.asked = {};
+    shared.giveSizeBack = 0;
     copyInto(shared.enter, enterSequence(Modes{}));
     setRestoreBytes(Modes{});
 
@@ -276,6 +290,21 @@ void TerminalState::change(const Modes& modes) {
     setRestoreBytes(modes);
 }
 
+void TerminalState::askForSize(TerminalSize wanted, TerminalSize found) {
+    SignalHold hold;
+    copyInto(shared.sizeBack, resizeRequest(found));
+    shared.asked = wanted;
+    if (shared.active) {
+        const std::string request = resizeRequest(wanted);
+        writeAll(shared.outFd, request.data(), request.size());
+    }
+}
+
+void TerminalState::noteSize(TerminalSize now) {
+    SignalHold hold;
+    shared.giveSizeBack = shared.asked.columns > 0 && now == shared.asked;
+}
+
 bool TerminalState::write(std::string_view bytes) {
     SignalHold hold;
     if (!shared.active) return true;  // stopped: the next resume paints in full
@@ -303,6 +332,13 @@ void TerminalState::restore() {
     if (shared.active) {
         const Bytes& bytes = shared.restore[static_cast<std::size_t>(shared.current)];
         writeAll(shared.outFd, bytes.text.data(), bytes.size);
+        // The old size back only while the terminal still has the one asked for: a window the
+        // user has resized since is theirs.
+        winsize size{};
+        if (shared.giveSizeBack && ::ioctl(shared.outFd, TIOCGWINSZ, &size) == 0 &&
+            TerminalSize{size.ws_col, size.ws_row} == shared.asked) {
+            writeAll(shared.outFd, shared.sizeBack.text.data(), shared.sizeBack.size);
+        }
     }
     ::tcsetattr(shared.inFd, TCSADRAIN, &shared.saved);
     shared.active = 0;

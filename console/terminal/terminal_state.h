@@ -28,6 +28,16 @@ std::string enterSequence(const Modes& modes);
 // the alternate screen.
 std::string restoreSequence(const Modes& modes);
 
+// A terminal's size in characters.
+struct TerminalSize {
+    int columns = 0, rows = 0;
+    friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+// xterm's window operation that asks the terminal to resize its window to this many
+// characters: CSI 8 ; rows ; columns t.
+std::string resizeRequest(TerminalSize size);
+
 // What the signal handlers report to the program through the self-pipe.
 enum class Wakeup : char {
     Resized = 'w',    // SIGWINCH: read the size again and repaint
@@ -42,7 +52,8 @@ enum class Wakeup : char {
 // - SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crashes SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT:
 //   the handler writes the precomposed restore bytes, puts the saved termios back, reinstates
 //   the disposition found at start and raises the signal again, so the process ends the way
-//   it would have without Nelto.
+//   it would have without Nelto. A terminal that Nelto made larger (askForSize) is asked for
+//   its old size back, here as at a normal exit.
 // - SIGTSTP: restore, then stop; SIGCONT: the program is woken (Wakeup::Continued) and
 //   resume() re-enters raw mode and the alternate screen.
 // - SIGWINCH: the program is woken (Wakeup::Resized).
@@ -61,6 +72,11 @@ class TerminalState {
     // Makes xterm send Alt+key as ESC and the key from now, and puts it back at exit (on) or
     // leaves it as found (off).
     void setMetaSendsEscape(bool on);
+    // Asks the terminal for a larger window (resizeRequest). At exit, if the terminal then
+    // still has the size asked for, it is asked for `found` back; noteSize keeps that up to date.
+    void askForSize(TerminalSize wanted, TerminalSize found);
+    // The size the terminal has now, as read after a resize.
+    void noteSize(TerminalSize now);
     // Writes bytes to the terminal in one write where it can, with the terminal signals held
     // back so that no restore lands in the middle of an escape sequence. Writes nothing while a
     // stop has left the full-screen state. False when the terminal is gone.
