@@ -4,6 +4,8 @@
 #   terminal_emulator_test.sh NELTO OUTPUT_DIR xterm-grows  xterm at 80x24 that honours window
 #       operations: it is asked to grow to 80x30, then the keys below, then F7 gives it its old
 #       size back
+#   terminal_emulator_test.sh NELTO OUTPUT_DIR xterm-resized  as xterm-grows, but the user
+#       makes the window 90x34 before F7, and it keeps that size
 #   terminal_emulator_test.sh NELTO OUTPUT_DIR xterm-small  xterm at 80x24 with Debian's
 #       defaults: the request is ignored, the notice shows, F7 does nothing, Ctrl+C ends (130)
 #   terminal_emulator_test.sh NELTO OUTPUT_DIR st           st at 80x30: the keys below
@@ -71,7 +73,7 @@ chmod +x inner.sh
 
 title="nelto-e2e-$$"
 case "$mode" in
-  xterm-grows)
+  xterm-grows | xterm-resized)
     xterm -T "$title" -xrm 'XTerm*allowWindowOps: true' -geometry 80x24 -e ./inner.sh 2>"$out/terminal.log" &
     ;;
   xterm-small) xterm -T "$title" -geometry 80x24 -e ./inner.sh 2>"$out/terminal.log" & ;;
@@ -131,7 +133,7 @@ if [ "$mode" = xterm-small ]; then
   finish
 fi
 
-if [ "$mode" = xterm-grows ]; then
+if [ "$mode" != st ]; then
   check
   poll 10 geometry_is 80x30 || fail "xterm did not grow to 80x30: $(geometry)"
 fi
@@ -155,7 +157,15 @@ key f
 xdotool type 12345
 key Home Delete Insert 9 End Left Left ctrl+End
 import -window "$wid" "$out/typing.png"
-key KP_Enter F7
+key KP_Enter
+if [ "$mode" = xterm-resized ]; then
+  xdotool windowsize --usehints "$wid" 90 34
+  check
+  poll 10 geometry_is 90x34 || fail "the window did not take 90x34: $(geometry)"
+  check
+  poll 10 main_screen || fail "no main screen at 90x34"
+fi
+key F7
 check
 poll 20 test -s status || fail "nelto did not end at F7"
 check
@@ -167,6 +177,10 @@ cmp -s stty.before stty.after || fail "the terminal's settings were not restored
 if [ "$mode" = xterm-grows ]; then
   check
   poll 10 geometry_is 80x24 || fail "xterm was not given its old size back: $(geometry)"
+elif [ "$mode" = xterm-resized ]; then
+  sleep 0.5 # time for a request that must not come
+  check
+  geometry_is 90x34 || fail "the size the user chose was taken away: $(geometry)"
 fi
 import -window "$wid" "$out/after.png"
 finish
