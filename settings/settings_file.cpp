@@ -1,16 +1,21 @@
 #include "settings/settings_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <system_error>
+#include <thread>
 
 #include "console/screen/fault.h"
 #include "settings/settings_codec.h"
@@ -24,6 +29,20 @@ namespace fs = std::filesystem;
 constexpr int kMaxLinkHops = 40;
 // How many temporary names are tried before giving up.
 constexpr int kMaxTempAttempts = 100;
+// A temporary file is named after the settings file, ".new-" and up to this many digits.
+constexpr std::string_view kTempInfix = ".new-";
+constexpr std::size_t kTempDigits = 9;
+// A store holds a lock on this one byte, far beyond any settings file, of its temporary file
+// while that file has its temporary name: a file of that name that can be locked was left by a
+// store that is gone. Other programs' locks on the settings file are looked for only below it,
+// so this lock, which the renamed file keeps until it is closed, never reads as one of theirs.
+constexpr off_t kLiveStoreByte = off_t{1} << 40;
+// How often a whole-file lock on the settings file is looked for, and how far apart.
+constexpr int kWholeFileLockLooks = 5;
+constexpr std::chrono::milliseconds kWholeFileLockLookGap{2};
+// The signals that end the program: held while a store runs, so that the store finishes (or
+// fails) first and the signal then ends the program as it would have.
+constexpr std::array kEndingSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // The fault message for an error number of the file system.
 const char* faultFor(int error) {
@@ -69,17 +88,27 @@ class Descriptor {
 };
 
 // True when another process holds a lock on the open file that stands in the way of a lock of
-// the given kind (F_RDLCK to read, F_WRLCK to write). Both lock families are checked; this
-// program takes none itself.
+// the given kind (F_RDLCK to read, F_WRLCK to write). Both lock families are checked. This
+// program holds no lock there (its stores' lock lies beyond), but whole-file locks can only be
+// looked for by taking one for a moment, so another Nelto storing or starting at the same
+// moment may be seen holding one: a whole-file lock counts only when it is still there after a
+// few looks a little apart.
 bool lockedByOther(int fd, short kind) {
     struct flock record {};
     record.l_type = kind;
     record.l_whence = SEEK_SET;
+    record.l_len = kLiveStoreByte;
     if (::fcntl(fd, F_OFD_GETLK, &record) == 0 && record.l_type != F_UNLCK) return true;
     const int operation = (kind == F_WRLCK ? LOCK_EX : LOCK_SH) | LOCK_NB;
-    if (::flock(fd, operation) != 0) return errno == EWOULDBLOCK;
-    ::flock(fd, LOCK_UN);
-    return false;
+    for (int look = 0; look < kWholeFileLockLooks; ++look) {
+        if (look > 0) std::this_thread::sleep_for(kWholeFileLockLookGap);
+        if (::flock(fd, operation) == 0) {
+            ::flock(fd, LOCK_UN);
+            return false;
+        }
+        if (errno != EWOULDBLOCK) return false;
+    }
+    return true;
 }
 
 // Only a regular file is settings; a directory, pipe or device of that name is an access error.
@@ -139,22 +168,100 @@ class FileSizeSignalIgnored {
     bool active_ = false;
 };
 
-// A new file beside the target that is removed again unless it was renamed into place.
+// The ending signals held back while it lives; one that arrives meanwhile acts when it goes.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal : kEndingSignals) sigaddset(&held, signal);
+        ::pthread_sigmask(SIG_BLOCK, &held, &previous_);
+    }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+    ~EndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+  private:
+    sigset_t previous_;
+};
+
+// Takes the lock on kLiveStoreByte without waiting: F_WRLCK for the store that owns the file,
+// F_RDLCK for one that makes sure that no store owns it any more. 0, or the error: EAGAIN when
+// another open file holds it.
+int lockLiveStoreByte(int fd, short kind) {
+    struct flock record {};
+    record.l_type = kind;
+    record.l_whence = SEEK_SET;
+    record.l_start = kLiveStoreByte;
+    record.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &record) == 0) return 0;
+    return errno == EACCES ? EAGAIN : errno;
+}
+
+// True for the name of a temporary file of the settings file named settingsName.
+bool isTemporaryName(std::string_view name, std::string_view settingsName) {
+    if (!name.starts_with(settingsName)) return false;
+    name.remove_prefix(settingsName.size());
+    if (!name.starts_with(kTempInfix)) return false;
+    name.remove_prefix(kTempInfix.size());
+    return !name.empty() && name.size() <= kTempDigits &&
+           std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+fs::path directoryOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+// Removes the temporary files that stores killed outright (SIGKILL, a power cut) left beside
+// the target: only names of this program's pattern, only regular files, and only those no
+// running store holds. Where the file system has no locks nothing is removed. Never fails.
+void removeLeftTemporaries(const fs::path& target) {
+    const std::string settingsName = target.filename().string();
+    std::error_code error;
+    for (fs::directory_iterator it(directoryOf(target), error), end; !error && it != end;
+         it.increment(error)) {
+        const fs::path path = it->path();
+        if (!isTemporaryName(path.filename().string(), settingsName)) continue;
+        struct stat named {};
+        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) continue;
+        const int fd =
+            ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) continue;
+        Descriptor file(fd);
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !sameFile(opened, named)) continue;
+        // Held while the name goes, so that a store cannot take this file up meanwhile.
+        if (lockLiveStoreByte(fd, F_RDLCK) == 0) ::unlink(path.c_str());
+    }
+}
+
+// A new file beside the target that is removed again unless it was renamed into place. While it
+// has its temporary name it holds the lock on kLiveStoreByte, so that other stores leave it.
 class TemporaryFile {
   public:
     TemporaryFile(const fs::path& target, mode_t mode) {
         std::random_device seed;
         std::mt19937 random(seed());
         for (int attempt = 0; attempt < kMaxTempAttempts; ++attempt) {
+            std::string digits = std::to_string(random() % 1000000000U);
+            digits.insert(0, kTempDigits - digits.size(), '0');
             path_ = target;
-            path_ += ".new-" + std::to_string(random() % 1000000000U);
+            path_ += std::string(kTempInfix) + digits;
             const int fd =
                 ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
-            if (fd >= 0) {
+            if (fd < 0) {
+                if (errno != EEXIST) raiseErrno();
+                continue;
+            }
+            if (claim(fd)) {
                 fd_ = fd;
                 return;
             }
-            if (errno != EEXIST) raiseErrno();
+            ::close(fd);  // another store took it for a left one and removes it
         }
         raise(kPathFileAccessError);
     }
@@ -167,21 +274,35 @@ class TemporaryFile {
 
     int fd() const { return fd_; }
 
-    // Flushes the contents to the disk and closes the file, reporting any failure.
-    void syncAndClose() {
+    // Flushes the contents to the disk, reporting any failure.
+    void sync() {
         if (::fsync(fd_) != 0) raiseErrno();
+    }
+
+    // Puts the file in the target's place in one step, then closes it (and so gives up its
+    // lock), reporting any failure.
+    void renameOverAndClose(const fs::path& target) {
+        if (::rename(path_.c_str(), target.c_str()) != 0) raiseErrno();
+        renamed_ = true;
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0 && errno != EINTR) raiseErrno();
     }
 
-    // Puts the file in the target's place in one step.
-    void renameOver(const fs::path& target) {
-        if (::rename(path_.c_str(), target.c_str()) != 0) raiseErrno();
-        renamed_ = true;
+  private:
+    // Takes the live-store lock of a file just created under path_, and makes sure that the
+    // name still is this file: a store that looked at it in between may have taken it for a
+    // left one. Without locks on the file system the file is used unprotected.
+    bool claim(int fd) const {
+        const int locked = lockLiveStoreByte(fd, F_WRLCK);
+        if (locked == EAGAIN) return false;
+        if (locked != 0) return true;
+        struct stat opened {};
+        struct stat named {};
+        return ::fstat(fd, &opened) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+               sameFile(opened, named);
     }
 
-  private:
     fs::path path_;
     int fd_ = -1;
     bool renamed_ = false;
@@ -204,10 +325,6 @@ void syncDirectory(const fs::path& dir) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
-}
-
-fs::path directoryOf(const fs::path& file) {
-    return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
 }  // namespace
@@ -265,14 +382,16 @@ void writeAllBytes(int fd, std::string_view bytes) {
 }
 
 void writeSettingsFile(const fs::path& dir, std::string_view bytes) {
+    const EndingSignalsHeld finishFirst;
     const fs::path target = followLinks(dir / kSettingsFileName);
     const std::optional<struct stat> old = existingWritableFile(target);
     const FileSizeSignalIgnored noFileSizeSignal;
+    removeLeftTemporaries(target);
     TemporaryFile temporary(target, old ? (old->st_mode & 0777) : 0666);
     writeAllBytes(temporary.fd(), bytes);
     if (old) keepOwnerAndMode(temporary.fd(), *old);
-    temporary.syncAndClose();
-    temporary.renameOver(target);
+    temporary.sync();
+    temporary.renameOverAndClose(target);
     syncDirectory(directoryOf(target));
 }
 

@@ -44,7 +44,9 @@ std::string readSettingsFileAt(const std::filesystem::path& path);
 
 // Replaces dir/"nelto.dat" (the file a symbolic link of that name points to) with bytes, so that
 // on any failure the old file stays exactly as it was and nothing is left behind. An existing
-// file keeps its permission bits. Throws Fault: "Path/File access error" when an existing file
+// file keeps its permission bits. SIGINT, SIGTERM, SIGHUP and SIGQUIT wait until it is done;
+// temporary files that killed stores left beside the file ("nelto.dat.new-" and digits, held by
+// no running store) are removed. Throws Fault: "Path/File access error" when an existing file
 // may not be written or cannot be replaced, "Permission denied" while another process holds a
 // lock on it, "Disk full" when the file system or the user's quota has no room.
 void writeSettingsFile(const std::filesystem::path& dir, std::string_view bytes);

@@ -382,7 +382,13 @@ std::string FrameEncoder::notice() {
     const std::string text = "Nelto needs a terminal of at least " + std::to_string(kColumns) +
                              "x" + std::to_string(kRows) + " characters; this one is " +
                              std::to_string(columns_) + "x" + std::to_string(rows_) + ".";
-    const std::vector<std::string> lines = wrapWords(text, columns_);
+    // The way out goes on a line of its own, and stays when the size text has to be cut short.
+    std::vector<std::string> lines = wrapWords(text, columns_);
+    const std::vector<std::string> wayOut = wrapWords("Ctrl+C quits.", columns_);
+    const auto room =
+        static_cast<std::size_t>(std::max(rows_ - static_cast<int>(wayOut.size()), 0));
+    if (lines.size() > room) lines.resize(room);
+    lines.insert(lines.end(), wayOut.begin(), wayOut.end());
     const int count = std::min(static_cast<int>(lines.size()), rows_);
     const int top = (rows_ - count) / 2;
     for (int i = 0; i < count; ++i) {

@@ -38,7 +38,8 @@ class FrameEncoder {
     // The bytes of one frame: only the cells that differ from what the terminal shows, wrapped in
     // synchronized output; empty when nothing changed. On a terminal larger than the screen the
     // screen is centred and the margin shows palette entry 0; on a smaller one the frame is a
-    // notice of the size needed. No byte below 32 and no 127 is sent except in escape sequences.
+    // notice of the size needed and of the way out ("Ctrl+C quits."). No byte below 32 and no
+    // 127 is sent except in escape sequences.
     std::string encode(const TextScreen& screen);
 
     // True when the terminal has room for the whole screen.

@@ -343,6 +343,10 @@ void KeyDecoder::finishCsi(char final, std::vector<KeyEvent>& events) {
         if (final == 'c') replies_.deviceAttributes = true;
         return;
     }
+    if (s.prefix == '?' && s.intermediates == "$" && final == 'y' && s.at(0) == 1036) {
+        replies_.metaSendsEscape = s.at(1, 0, 0);  // DECRPM
+        return;
+    }
     if (s.prefix != 0 || !s.intermediates.empty()) return;  // not a key
     const int first = s.at(0, 0);
     switch (final) {
@@ -378,6 +382,9 @@ void KeyDecoder::finishCsi(char final, std::vector<KeyEvent>& events) {
             }
             return;
         default:
+            if (s.fields.size() == 1 && !(final == 'P' && keyboardProtocol_)) {
+                if (auto key = bareEditingKey(first, final)) return emit(events, *key);
+            }
             if (auto key = letterKey(final); key && (first == kMissing || first == 1)) {
                 emitNamed(*key, s, events);
             }

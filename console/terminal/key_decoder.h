@@ -18,6 +18,9 @@ namespace nelto {
 struct TerminalReplies {
     bool keyboardFlags = false;     // CSI ? flags u: the kitty keyboard protocol is there
     bool deviceAttributes = false;  // CSI ? ... c: the primary device attributes (the sentinel)
+    // CSI ? 1036 ; state $ y: xterm's answer to DECRQM for metaSendsEscape (0 not known, 1 set,
+    // 2 reset, 3 set for good, 4 reset for good).
+    std::optional<int> metaSendsEscape;
 };
 
 class KeyDecoder {
@@ -39,6 +42,9 @@ class KeyDecoder {
     TerminalReplies takeReplies();
     // True while pasted text is arriving.
     bool inPaste() const { return paste_; }
+    // Whether the kitty keyboard protocol is on from now: under it CSI P is F1, not st's
+    // Delete.
+    void setKeyboardProtocol(bool on) { keyboardProtocol_ = on; }
 
   private:
     enum class State : std::uint8_t {
@@ -73,6 +79,7 @@ class KeyDecoder {
     void enter(State state);
 
     State state_ = State::Ground;
+    bool keyboardProtocol_ = false;  // the kitty keyboard protocol is on
     bool paste_ = false;             // between CSI 200~ and CSI 201~
     bool pasteCr_ = false;           // the last pasted byte was CR (so LF adds no second Enter)
     std::uint32_t pastes_ = 0;       // pastes begun so far: the number of the current one

@@ -79,6 +79,26 @@ constexpr std::array<std::pair<char, NamedKey>, 5> kLinuxConsoleKeys{{
     {'E', F5},
 }};
 
+// st 0.9 outside keypad-transmit mode (measured under Xvfb): the editing keys send the
+// sequences that insert, delete and erase on a terminal. (In that mode they send CSI 2 ~,
+// CSI 3 ~, CSI 1;5F and so on, like xterm.)
+struct BareEditing {
+    int parameter;  // -1: none
+    char final;
+    NamedKey key;
+    Modifiers modifiers;
+};
+constexpr std::array<BareEditing, 8> kBareEditingKeys{{
+    {4, 'h', Insert, {}},               // IRM on
+    {-1, 'P', Delete, {}},              // DCH
+    {-1, 'J', End, {.ctrl = true}},     // ED: erase below
+    {2, 'J', Home, {.shift = true}},    // ED: erase all
+    {-1, 'K', End, {.shift = true}},    // EL: erase to the right
+    {2, 'K', Delete, {.shift = true}},  // EL: erase the line
+    {-1, 'L', Insert, {.ctrl = true}},  // IL
+    {-1, 'M', Delete, {.ctrl = true}},  // DL
+}};
+
 // Keypad in application mode (xterm's SS3 forms).
 constexpr std::array<std::pair<char, std::uint8_t>, 17> kKeypadCharacters{{
     {'p', '0'},
@@ -172,6 +192,15 @@ std::optional<NamedKey> tildeKey(int number) {
 
 std::optional<NamedKey> linuxConsoleKey(char final) {
     return lookUp(kLinuxConsoleKeys, final);
+}
+
+std::optional<KeyPress> bareEditingKey(int parameter, char final) {
+    for (const BareEditing& entry : kBareEditingKeys) {
+        if (entry.parameter == parameter && entry.final == final) {
+            return namedKeyPress(entry.key, entry.modifiers);
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<std::uint8_t> keypadCharacter(char final) {

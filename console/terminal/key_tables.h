@@ -58,6 +58,12 @@ std::optional<NamedKey> tildeKey(int number);
 // CSI [ A..E: the Linux console's F1 to F5.
 std::optional<NamedKey> linuxConsoleKey(char final);
 
+// The editing keys as st sends them outside keypad-transmit mode: its own editing commands
+// (CSI 4 h Insert, CSI P Delete, CSI J Ctrl+End, ...). parameter is the one number before the
+// final byte, or -1 when there is none. CSI P is F1 under the kitty protocol, so the decoder
+// asks only while that is off.
+std::optional<KeyPress> bareEditingKey(int parameter, char final);
+
 // SS3 with a final byte that stands for a character: the keypad in application mode
 // (SS3 p..y digits, j..o X M operators and Enter).
 std::optional<std::uint8_t> keypadCharacter(char final);

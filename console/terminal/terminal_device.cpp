@@ -15,20 +15,29 @@
 
 #include "console/screen/fault.h"
 #include "console/terminal/colour_mode.h"
+#include "console/terminal/terminal_type.h"
 
 namespace nelto {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Ask for the keyboard protocol's flags, then for the primary device attributes: every terminal
-// answers the second, so its answer ends the wait whether or not the first was understood.
-constexpr std::string_view kKeyboardQuery = "\x1b[?u\x1b[c";
+// Ask for the keyboard protocol's flags and for the state of xterm's metaSendsEscape (DECRQM),
+// then for the primary device attributes: every terminal answers the last, so its answer ends
+// the wait whether or not the others were understood.
+constexpr std::string_view kStartQuery = "\x1b[?u\x1b[?1036$p\x1b[c";
 constexpr std::string_view kBell = "\x07";
 constexpr auto kBellInterval = 100ms;
 constexpr std::size_t kReadSize = 4096;
-// Keys typed while the terminal is too small wait for the screen, up to this many.
-constexpr std::size_t kMaxHeldKeys = 1024;
+// How long a terminal that was asked to grow has to do so before the size notice shows. (xterm,
+// rxvt-unicode and xfce4-terminal under Xvfb take a few milliseconds.)
+constexpr auto kResizeWait = 250ms;
+// Keys typed while the terminal is too small are dropped; a burst of them (keys less than this
+// apart) rings the bell once.
+constexpr auto kDroppedBurstGap = 500ms;
+// Ctrl+C while the screen does not fit: the status of a program ended by an interrupt.
+constexpr int kInterruptedStatus = 130;
+const KeyPress kCtrlC = characterKey(3);
 
 // Milliseconds from now until a time point, rounded up so that a wait never ends early.
 int millisecondsUntil(std::chrono::steady_clock::time_point when,
@@ -41,14 +50,24 @@ int millisecondsUntil(std::chrono::steady_clock::time_point when,
 }  // namespace
 
 TerminalDevice::TerminalDevice(int inFd, int outFd, FrameStyle style,
-                               std::chrono::milliseconds queryTimeout)
+                               std::chrono::milliseconds queryTimeout, bool mayAskForSize)
     : inFd_(inFd), outFd_(outFd), state_(inFd, outFd), encoder_(style) {
     readSize();
-    if (queryTimeout > 0ms) askKeyboardProtocol(queryTimeout);
+    if (queryTimeout > 0ms) askTerminal(queryTimeout);
+    if (mayAskForSize && !encoder_.fits()) askForScreenSize();
 }
 
-void TerminalDevice::askKeyboardProtocol(std::chrono::milliseconds timeout) {
-    if (!state_.write(kKeyboardQuery)) return;
+void TerminalDevice::askForScreenSize() {
+    winsize size{};
+    if (::ioctl(outFd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return;
+    const terminal::TerminalSize found{size.ws_col, size.ws_row};
+    state_.askForSize({std::max(found.columns, kColumns), std::max(found.rows, kRows)}, found);
+    const auto until = Clock::now() + kResizeWait;
+    while (!encoder_.fits() && Clock::now() < until) waitAndRead(until);
+}
+
+void TerminalDevice::askTerminal(std::chrono::milliseconds timeout) {
+    if (!state_.write(kStartQuery)) return;
     const auto until = Clock::now() + timeout;
     TerminalReplies replies;
     while (!replies.deviceAttributes && Clock::now() < until) {
@@ -56,17 +75,24 @@ void TerminalDevice::askKeyboardProtocol(std::chrono::milliseconds timeout) {
         const TerminalReplies got = decoder_.takeReplies();
         replies.keyboardFlags |= got.keyboardFlags;
         replies.deviceAttributes |= got.deviceAttributes;
+        if (got.metaSendsEscape) replies.metaSendsEscape = got.metaSendsEscape;
     }
     if (replies.keyboardFlags) {
         state_.setKeyboardProtocol(true);
+        decoder_.setKeyboardProtocol(true);
         keyboardProtocol_ = true;
     }
+    // Alt+letter as ESC and the letter, where xterm would set the eighth bit instead ("ù" for
+    // Alt+Y). Only a terminal that says the mode is off, or says nothing, gets it, and it is
+    // put back at exit; one that has it on, or cannot change it, is left alone.
+    if (!replies.metaSendsEscape || *replies.metaSendsEscape == 2) state_.setMetaSendsEscape(true);
 }
 
 void TerminalDevice::readSize() {
     winsize size{};
     if (::ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
         encoder_.resize(size.ws_col, size.ws_row);
+        state_.noteSize({size.ws_col, size.ws_row});
     } else {
         encoder_.resize(kColumns, kRows);  // a terminal that does not tell: assume it fits
     }
@@ -136,17 +162,25 @@ void TerminalDevice::waitAndRead(std::optional<Clock::time_point> until) {
         }
     }
     decoder_.expire(now, decoded_);
-    if (!encoder_.fits() && decoded_.size() > kMaxHeldKeys) {
-        // Like a full type-ahead buffer: the keys that do not fit are lost, with one beep.
-        decoded_.resize(kMaxHeldKeys);
-        if (!heldKeysLost_) bell();
-        heldKeysLost_ = true;
+}
+
+void TerminalDevice::dropWhileTooSmall() {
+    // Nobody can see what a key would do, so none is kept for later; Ctrl+C is the way out.
+    bool dropped = false;
+    for (const KeyEvent& event : decoded_) {
+        if (event.key == kCtrlC) throw ProgramEnd{kInterruptedStatus};
+        dropped |= !event.key.empty();  // a modifier key alone is not worth a beep
     }
+    decoded_.clear();
+    if (!dropped) return;
+    const auto now = Clock::now();
+    if (!lastDropped_ || now - *lastDropped_ > kDroppedBurstGap) bell();
+    lastDropped_ = now;
 }
 
 void TerminalDevice::deliver(std::vector<KeyEvent>& events) {
-    if (!encoder_.fits() || decoded_.empty()) return;
-    heldKeysLost_ = false;
+    if (decoded_.empty()) return;
+    if (!encoder_.fits()) return dropWhileTooSmall();
     for (KeyEvent& event : decoded_) events.push_back(std::move(event));
     decoded_.clear();
 }
@@ -216,10 +250,16 @@ int runOnTerminal(const std::function<int(Console&)>& program) {
         std::fputs("nelto: needs a terminal of at least 80x30 characters\n", stderr);
         return 1;
     }
+    if (const auto refusal = unusableTerminalMessage(processTerminalEnvironment())) {
+        std::fprintf(stderr, "%s\n", refusal->c_str());  // before anything goes to the terminal
+        return 1;
+    }
     int status = 1;
     std::string failure;
     try {
-        TerminalDevice device(terminal.in(), terminal.out(), environmentFrameStyle());
+        TerminalDevice device(terminal.in(), terminal.out(), environmentFrameStyle(),
+                              TerminalDevice::kQueryTimeout,
+                              mayAskForSize(processTerminalEnvironment()));
         Console console(device);
         try {
             status = program(console);

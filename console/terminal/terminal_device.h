@@ -19,21 +19,29 @@ namespace nelto {
 // alternate screen, signals; see TerminalState) and restores it when destroyed. Frames are one
 // write each with only the changed cells; a resize or a continue after a stop repaints in full.
 // Waiting blocks in poll on the terminal and a self-pipe: an idle program uses no CPU. While the
-// terminal is smaller than the screen it shows a notice, and keys typed then wait until the
-// screen is back. One per process.
+// terminal is smaller than the screen it shows a notice; keys typed then are dropped with a
+// beep, never replayed later, and Ctrl+C ends the program at once (ProgramEnd{130}, nothing
+// stored). One per process.
 class TerminalDevice : public Device {
   public:
-    // Takes over the terminal. Asks whether it speaks the kitty keyboard protocol (waiting at
-    // most queryTimeout for the answer) and turns it on where it does. Throws std::system_error
-    // when the terminal cannot be set up.
+    // How long the start waits at most for the terminal's answers to its questions.
+    static constexpr std::chrono::milliseconds kQueryTimeout{200};
+
+    // Takes over the terminal. Asks whether it speaks the kitty keyboard protocol and whether
+    // xterm's Alt sends ESC (waiting at most queryTimeout for the answers), and turns both on
+    // where it can. Throws std::system_error when the terminal cannot be set up.
+    // With mayAskForSize, a terminal smaller than the screen is first asked to grow (xterm's
+    // window operation), and given its old size back at exit.
     TerminalDevice(int inFd, int outFd, FrameStyle style,
-                   std::chrono::milliseconds queryTimeout = std::chrono::milliseconds{200});
+                   std::chrono::milliseconds queryTimeout = kQueryTimeout,
+                   bool mayAskForSize = false);
     TerminalDevice(const TerminalDevice&) = delete;
     TerminalDevice& operator=(const TerminalDevice&) = delete;
     ~TerminalDevice() override = default;
 
     void present(const TextScreen& screen) override;
-    // Throws ProgramEnd{1} when the terminal has gone (hung up, closed).
+    // Throws ProgramEnd{1} when the terminal has gone (hung up, closed), ProgramEnd{130} at
+    // Ctrl+C while the screen does not fit.
     void readInput(std::chrono::milliseconds timeout, std::vector<KeyEvent>& events) override;
     void bell() override;
 
@@ -45,7 +53,11 @@ class TerminalDevice : public Device {
   private:
     using Clock = std::chrono::steady_clock;
 
-    void askKeyboardProtocol(std::chrono::milliseconds timeout);
+    // Asks which keyboard protocol the terminal speaks and how it sends Alt, and sets both.
+    void askTerminal(std::chrono::milliseconds timeout);
+    // Asks a terminal that is too small to grow to the screen's size, and waits a moment for it
+    // to do so.
+    void askForScreenSize();
     // Acts on what the signal handlers reported: a resize or a continue after a stop.
     void serviceWakeups();
     // Reads the terminal's size into the encoder (which then paints in full next time).
@@ -54,18 +66,19 @@ class TerminalDevice : public Device {
     // Waits until the terminal or the self-pipe has something, or the wait is over; reads the
     // terminal into the decoder.
     void waitAndRead(std::optional<Clock::time_point> until);
-    // Moves the decoded keys to events, unless the screen does not fit the terminal.
+    // Moves the decoded keys to events; drops them while the screen does not fit the terminal.
     void deliver(std::vector<KeyEvent>& events);
+    void dropWhileTooSmall();
 
     int inFd_;
     int outFd_;
     terminal::TerminalState state_;
     FrameEncoder encoder_;
     KeyDecoder decoder_;
-    std::optional<TextScreen> shown_;            // the screen as last presented, for repaints
-    std::vector<KeyEvent> decoded_;              // keys decoded and not yet delivered
-    bool heldKeysLost_ = false;                  // keys were lost while the screen did not fit
-    std::optional<Clock::time_point> lastBell_;  // when the terminal bell last rang
+    std::optional<TextScreen> shown_;               // the screen as last presented, for repaints
+    std::vector<KeyEvent> decoded_;                 // keys decoded and not yet delivered
+    std::optional<Clock::time_point> lastBell_;     // when the terminal bell last rang
+    std::optional<Clock::time_point> lastDropped_;  // when a key was last dropped
     bool keyboardProtocol_ = false;
     std::uint64_t frameBytes_ = 0;
 };
@@ -77,8 +90,9 @@ FrameStyle environmentFrameStyle();
 // Runs the program on the terminal of standard input and output and returns its exit status,
 // restoring the terminal on every way out: return, endProgram (ProgramEnd), an exception (its
 // message goes to standard error after the restore, status 1) and the signals TerminalState
-// handles. When standard input or output is not a terminal it prints one line to standard error
-// and returns 1 without touching anything.
+// handles. When there is no terminal, or TERM names one that cannot address its cursor (see
+// unusableTerminalMessage), it prints one line to standard error and returns 1 without
+// touching anything.
 int runOnTerminal(const std::function<int(Console&)>& program);
 
 // True when there is a terminal runOnTerminal could run on: standard input and output, or the

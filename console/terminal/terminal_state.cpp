@@ -1,6 +1,7 @@
 #include "console/terminal/terminal_state.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,6 +24,14 @@ constexpr std::string_view kBracketedPasteOn = "\x1b[?2004h";
 constexpr std::string_view kBracketedPasteOff = "\x1b[?2004l";
 constexpr std::string_view kSynchronizedOutputEnd = "\x1b[?2026l";
 constexpr std::string_view kColoursReset = "\x1b[0m";
+constexpr std::string_view kCursorKeysApplication = "\x1b[?1h";  // DECCKM
+constexpr std::string_view kCursorKeysNormal = "\x1b[?1l";
+constexpr std::string_view kKeypadApplication = "\x1b=";  // DECKPAM
+constexpr std::string_view kKeypadNormal = "\x1b>";       // DECKPNM
+constexpr std::string_view kMetaSendsEscapeOn = "\x1b[?1036h";
+constexpr std::string_view kMetaSendsEscapeOff = "\x1b[?1036l";
+constexpr std::string_view kScreenCleared = "\x1b[2J";
+constexpr std::string_view kCursorHome = "\x1b[H";
 // Kitty keyboard flags: disambiguate (1), event types (2), alternate keys (4), all keys as
 // escape codes (8, the only way modifier keys alone are reported), associated text (16).
 constexpr std::string_view kKeyboardFlagsPush = "\x1b[>31u";
@@ -53,6 +62,9 @@ struct Shared {
     volatile sig_atomic_t active = 0;               // the full-screen state is on the terminal
     volatile sig_atomic_t stopped = 0;              // a stop left it; resume() re-enters it
     std::array<int, 2> wakeup{-1, -1};              // self-pipe: read end, write end
+    Bytes sizeBack{};                               // asks for the size found at start
+    TerminalSize asked{};                           // the size Nelto asked for, if it did
+    volatile sig_atomic_t giveSizeBack = 0;         // the terminal has that size now
     std::array<struct sigaction, NSIG> previous{};  // the dispositions found at start
     std::array<bool, NSIG> installed{};
 };
@@ -83,18 +95,22 @@ void wake(Wakeup what) {
     [[maybe_unused]] const ssize_t n = ::write(shared.wakeup[1], &byte, 1);  // full: already woken
 }
 
-// Leaves the full-screen state at once; async-signal-safe.
-void emergencyRestore() {
+// Leaves the full-screen state at once, and when the program ends (not when it stops) gives
+// the terminal its old size back; async-signal-safe.
+void emergencyRestore(bool ending) {
     if (!shared.active) return;
     const Bytes& bytes = shared.restore[static_cast<std::size_t>(shared.current)];
     writeAll(shared.outFd, bytes.text.data(), bytes.size);
+    if (ending && shared.giveSizeBack) {
+        writeAll(shared.outFd, shared.sizeBack.text.data(), shared.sizeBack.size);
+    }
     ::tcsetattr(shared.inFd, TCSANOW, &shared.saved);
     shared.active = 0;
 }
 
 void onEndingSignal(int signal) {
     const int savedErrno = errno;
-    emergencyRestore();
+    emergencyRestore(true);
     ::sigaction(signal, &shared.previous[static_cast<std::size_t>(signal)], nullptr);
     ::raise(signal);  // held until this handler returns, then acts as it would have
     errno = savedErrno;
@@ -103,7 +119,7 @@ void onEndingSignal(int signal) {
 void onStop(int) {
     const int savedErrno = errno;
     if (shared.active) {
-        emergencyRestore();
+        emergencyRestore(false);
         shared.stopped = 1;
     }
     struct sigaction stop {};
@@ -180,7 +196,8 @@ std::system_error osError(const char* what) {
 std::string enterSequence(const Modes& modes) {
     std::string s;
     s.append(kAlternateScreenOn).append(kCursorHidden).append(kAutowrapOff);
-    s.append(kBracketedPasteOn);
+    s.append(kBracketedPasteOn).append(kCursorKeysApplication).append(kKeypadApplication);
+    if (modes.metaSendsEscape) s.append(kMetaSendsEscapeOn);
     if (modes.keyboardProtocol) s.append(kKeyboardFlagsPush);
     return s;
 }
@@ -188,9 +205,15 @@ std::string enterSequence(const Modes& modes) {
 std::string restoreSequence(const Modes& modes) {
     std::string s(kSynchronizedOutputEnd);
     if (modes.keyboardProtocol) s.append(kKeyboardFlagsPop);
-    s.append(kColoursReset).append(kCursorShown).append(kBracketedPasteOff).append(kAutowrapOn);
-    s.append(kAlternateScreenOff);
+    s.append(kColoursReset).append(kCursorShown).append(kCursorKeysNormal).append(kKeypadNormal);
+    if (modes.metaSendsEscape) s.append(kMetaSendsEscapeOff);
+    s.append(kBracketedPasteOff).append(kAutowrapOn);
+    s.append(kScreenCleared).append(kCursorHome).append(kAlternateScreenOff);
     return s;
+}
+
+std::string resizeRequest(TerminalSize size) {
+    return "\x1b[8;" + std::to_string(size.rows) + ";" + std::to_string(size.columns) + "t";
 }
 
 SignalHold::SignalHold() {
@@ -218,6 +241,8 @@ TerminalState::TerminalState(int inFd, int outFd) {
     shared.raw.c_cc[VTIME] = 0;
     shared.wakeup = {fds[0], fds[1]};
     shared.stopped = 0;
+    shared.asked = {};
+    shared.giveSizeBack = 0;
     copyInto(shared.enter, enterSequence(Modes{}));
     setRestoreBytes(Modes{});
 
@@ -239,16 +264,45 @@ TerminalState::~TerminalState() {
 }
 
 void TerminalState::setKeyboardProtocol(bool on) {
+    Modes modes = modes_;
+    modes.keyboardProtocol = on;
+    change(modes);
+}
+
+void TerminalState::setMetaSendsEscape(bool on) {
+    Modes modes = modes_;
+    modes.metaSendsEscape = on;
+    change(modes);
+}
+
+void TerminalState::change(const Modes& modes) {
     SignalHold hold;
-    if (on == keyboardProtocol_) return;
-    keyboardProtocol_ = on;
-    const Modes modes{on};
-    copyInto(shared.enter, enterSequence(modes));
-    if (shared.active) {
-        const std::string_view change = on ? kKeyboardFlagsPush : kKeyboardFlagsPop;
-        writeAll(shared.outFd, change.data(), change.size());
+    std::string bytes;
+    if (modes.metaSendsEscape != modes_.metaSendsEscape) {
+        bytes.append(modes.metaSendsEscape ? kMetaSendsEscapeOn : kMetaSendsEscapeOff);
     }
+    if (modes.keyboardProtocol != modes_.keyboardProtocol) {
+        bytes.append(modes.keyboardProtocol ? kKeyboardFlagsPush : kKeyboardFlagsPop);
+    }
+    modes_ = modes;
+    copyInto(shared.enter, enterSequence(modes));
+    if (shared.active) writeAll(shared.outFd, bytes.data(), bytes.size());
     setRestoreBytes(modes);
+}
+
+void TerminalState::askForSize(TerminalSize wanted, TerminalSize found) {
+    SignalHold hold;
+    copyInto(shared.sizeBack, resizeRequest(found));
+    shared.asked = wanted;
+    if (shared.active) {
+        const std::string request = resizeRequest(wanted);
+        writeAll(shared.outFd, request.data(), request.size());
+    }
+}
+
+void TerminalState::noteSize(TerminalSize now) {
+    SignalHold hold;
+    shared.giveSizeBack = shared.asked.columns > 0 && now == shared.asked;
 }
 
 bool TerminalState::write(std::string_view bytes) {
@@ -278,6 +332,13 @@ void TerminalState::restore() {
     if (shared.active) {
         const Bytes& bytes = shared.restore[static_cast<std::size_t>(shared.current)];
         writeAll(shared.outFd, bytes.text.data(), bytes.size);
+        // The old size back only while the terminal still has the one asked for: a window the
+        // user has resized since is theirs.
+        winsize size{};
+        if (shared.giveSizeBack && ::ioctl(shared.outFd, TIOCGWINSZ, &size) == 0 &&
+            TerminalSize{size.ws_col, size.ws_row} == shared.asked) {
+            writeAll(shared.outFd, shared.sizeBack.text.data(), shared.sizeBack.size);
+        }
     }
     ::tcsetattr(shared.inFd, TCSADRAIN, &shared.saved);
     shared.active = 0;

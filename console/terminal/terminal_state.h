@@ -9,18 +9,34 @@
 
 namespace nelto::terminal {
 
-// The modes set while Nelto runs, and the exact bytes that set and undo them.
+// The modes set while Nelto runs besides the fixed ones, and the exact bytes that set and undo
+// them.
 struct Modes {
     bool keyboardProtocol = false;  // kitty keyboard flags pushed on the alternate screen
+    bool metaSendsEscape = false;   // xterm's Alt as an ESC prefix, found off and turned on
 };
 
 // The bytes that enter the full-screen state: alternate screen, cursor hidden, autowrap off,
-// bracketed paste on, and the keyboard flags when asked.
+// bracketed paste on, application cursor keys and keypad (the keypad-transmit mode of
+// terminfo's smkx, in which st sends its editing keys as VT220 numbers and every keypad Enter
+// is SS3 M), Alt as ESC and the keyboard flags when asked.
 std::string enterSequence(const Modes& modes);
 // The bytes that undo them, in this order: end synchronized output, pop the keyboard flags
-// (still on the alternate screen), reset colours, show the cursor, bracketed paste off,
-// autowrap on, leave the alternate screen.
+// (still on the alternate screen), reset colours, show the cursor, normal cursor keys and
+// keypad, Alt as before, bracketed paste off, autowrap on, clear the screen and home the cursor
+// (a terminal that has no alternate screen, as GNU screen by default, is then left blank), leave
+// the alternate screen.
 std::string restoreSequence(const Modes& modes);
+
+// A terminal's size in characters.
+struct TerminalSize {
+    int columns = 0, rows = 0;
+    friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+// xterm's window operation that asks the terminal to resize its window to this many
+// characters: CSI 8 ; rows ; columns t.
+std::string resizeRequest(TerminalSize size);
 
 // What the signal handlers report to the program through the self-pipe.
 enum class Wakeup : char {
@@ -36,7 +52,8 @@ enum class Wakeup : char {
 // - SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crashes SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT:
 //   the handler writes the precomposed restore bytes, puts the saved termios back, reinstates
 //   the disposition found at start and raises the signal again, so the process ends the way
-//   it would have without Nelto.
+//   it would have without Nelto. A terminal that Nelto made larger (askForSize) is asked for
+//   its old size back, here as at a normal exit.
 // - SIGTSTP: restore, then stop; SIGCONT: the program is woken (Wakeup::Continued) and
 //   resume() re-enters raw mode and the alternate screen.
 // - SIGWINCH: the program is woken (Wakeup::Resized).
@@ -52,6 +69,14 @@ class TerminalState {
 
     // Turns the keyboard protocol on or off from now (pushes or pops its flags).
     void setKeyboardProtocol(bool on);
+    // Makes xterm send Alt+key as ESC and the key from now, and puts it back at exit (on) or
+    // leaves it as found (off).
+    void setMetaSendsEscape(bool on);
+    // Asks the terminal for a larger window (resizeRequest). At exit, if the terminal then
+    // still has the size asked for, it is asked for `found` back; noteSize keeps that up to date.
+    void askForSize(TerminalSize wanted, TerminalSize found);
+    // The size the terminal has now, as read after a resize.
+    void noteSize(TerminalSize now);
     // Writes bytes to the terminal in one write where it can, with the terminal signals held
     // back so that no restore lands in the middle of an escape sequence. Writes nothing while a
     // stop has left the full-screen state. False when the terminal is gone.
@@ -65,7 +90,10 @@ class TerminalState {
     void restore();
 
   private:
-    bool keyboardProtocol_ = false;
+    // Moves the terminal from the modes set now to these.
+    void change(const Modes& modes);
+
+    Modes modes_;
     bool restored_ = false;
 };
 

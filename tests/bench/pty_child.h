@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -124,6 +125,13 @@ class PtyChild {
     }
 
     void signal(int number) { ::kill(pid_, number); }
+
+    // The terminal's settings as the child's side of the pty has them now.
+    termios terminalSettings() const {
+        termios settings{};
+        tcgetattr(fd_, &settings);
+        return settings;
+    }
 
     // True while the child has not ended.
     bool running() {

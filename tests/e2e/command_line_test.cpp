@@ -6,17 +6,20 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "tests/bench/pty_child.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 struct Outcome {
     int status = -1;
@@ -243,6 +246,36 @@ TEST(CommandLine, CalcSaysSoWhenItsOutputCannotBeWritten) {
     const Outcome run = runIn(dir, "sh -c \"'" NELTO_BINARY "' calc f=14.2 >/dev/full\"");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "nelto calc: cannot write the results: No space left on device\n");
+}
+
+bool sameSettings(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
+}
+
+// A terminal that cannot move its cursor gets one line on standard error (which shows on it)
+// and status 1, and not one byte of the full screen or a change of its modes.
+TEST(CommandLine, ATerminalWithoutCursorAddressingIsRefusedBeforeAnythingIsSentToIt) {
+    struct Case {
+        std::vector<std::string> command;
+        const char* named;
+    };
+    const std::string nelto = NELTO_BINARY;
+    for (const Case& c : {Case{{"/usr/bin/env", "TERM=dumb", nelto}, "TERM=dumb"},
+                          Case{{"/usr/bin/env", "TERM=dumb", nelto, "--terminal"}, "TERM=dumb"},
+                          Case{{"/usr/bin/env", "-u", "TERM", nelto}, "TERM not set"},
+                          Case{{"/usr/bin/env", "TERM=glasstty", nelto}, "TERM=glasstty"}}) {
+        nelto::bench::PtyChild child(c.command, "14.2,47,3,1000,7.1,100,12,0,10,20\r\n");
+        const termios before = child.terminalSettings();
+        child.keepOutput();
+        EXPECT_EQ(child.waitForExit(10s), 1) << c.named;
+        child.drain(50ms);
+        EXPECT_EQ(child.output(), "nelto: this terminal (" + std::string(c.named) +
+                                      ") cannot show the full screen; use a terminal emulator "
+                                      "of at least 80x30, or --window\r\n");
+        EXPECT_TRUE(sameSettings(child.terminalSettings(), before)) << c.named;
+        EXPECT_EQ(slurp(child.directory() / "nelto.dat"), "14.2,47,3,1000,7.1,100,12,0,10,20\r\n");
+    }
 }
 
 #ifndef NELTO_HAVE_WINDOW

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ namespace {
 const std::string kSettings = "10.5,47,20,200,12,47,10,0,10,20\r\n";
 const std::string kTitle = " Q & Inductance Measurement ";
 const std::string kKeyBar = "< F1 > : info                            < F7 > : exit";
+const std::string kWayOut = "Ctrl+C quits.";
 
 std::string nelto() {
     return shellQuoted(NELTO_BINARY);
@@ -35,7 +37,9 @@ void expectMainScreen(const TmuxPane& pane) {
 TEST(NeltoInTerminal, TypedValueShowsItsResultAndF7StoresItAndRestoresTheTerminal) {
     TmuxPane pane(nelto(), kSettings);
     expectMainScreen(pane);
-    EXPECT_EQ(pane.display("#{alternate_on} #{cursor_flag}"), "1 0");
+    // On the alternate screen, the cursor hidden, cursor keys and keypad in application mode.
+    EXPECT_EQ(pane.display("#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}"),
+              "1 0 1 1");
     // The title in colour 3 (levels 0, 50, 40) on the dark blue of entry 0 (0, 0, 40).
     const std::string colours = pane.capture(true);
     EXPECT_NE(colours.find("38;2;0;202;162"), std::string::npos) << colours;
@@ -52,6 +56,22 @@ TEST(NeltoInTerminal, TypedValueShowsItsResultAndF7StoresItAndRestoresTheTermina
     pane.keys("F7");
     EXPECT_EQ(pane.waitForExit(), 0);
     pane.expectTerminalRestored(kKeyBar);
+    EXPECT_EQ(pane.file("nelto.dat").substr(0, 5), "12.5,");
+}
+
+// In keypad-transmit mode tmux sends the keypad as SS3 forms; outside it keypad Enter is a line
+// feed, which ends no entry.
+TEST(NeltoInTerminal, TheKeypadTypesAnEntryAndItsEnterEndsIt) {
+    TmuxPane pane(nelto(), kSettings);
+    expectMainScreen(pane);
+    pane.keys("f");
+    ASSERT_TRUE(pane.waitForText({"   f / MHz : ?"})) << pane.capture();
+    pane.keys("KP1 KP2 KP. KP5");
+    ASSERT_TRUE(pane.waitForText({"   f / MHz : ? 12.5"})) << pane.capture();
+    pane.keys("KPEnter");
+    ASSERT_TRUE(pane.waitForText({"   f =  12.50 MHz", "-> L = 3449.2 nH"})) << pane.capture();
+    pane.keys("F7");
+    EXPECT_EQ(pane.waitForExit(), 0);
     EXPECT_EQ(pane.file("nelto.dat").substr(0, 5), "12.5,");
 }
 
@@ -189,25 +209,82 @@ TEST(NeltoInTerminal, StopGivesTheTerminalBackAndContinueRepaints) {
     pane.expectTerminalRestored(kKeyBar);
 }
 
-TEST(NeltoInTerminal, TooSmallTerminalShowsANoticeKeepsTheKeysAndComesBack) {
+TEST(NeltoInTerminal, TooSmallTerminalShowsANoticeDropsTheKeysAndComesBack) {
     TmuxPane pane(nelto(), kSettings);
     expectMainScreen(pane);
     pane.resize(60, 20);
-    ASSERT_TRUE(pane.waitForText({"needs a terminal of at least", "80x30", "60x20"}))
+    ASSERT_TRUE(pane.waitForText({"needs a terminal of at least", "80x30", "60x20", kWayOut}))
         << pane.capture();
     EXPECT_EQ(pane.capture().find(kKeyBar), std::string::npos);
-    pane.keys("f");  // waits while the screen cannot be shown
+    pane.keys("f");  // nobody can see what it would do: dropped
     pane.resize(100, 40);
-    ASSERT_TRUE(pane.waitForText({kTitle, kKeyBar, "   f / MHz : ?"})) << pane.capture();
+    ASSERT_TRUE(pane.waitForText({kTitle, kKeyBar, "-> L = 4888.3 nH"})) << pane.capture();
+    EXPECT_EQ(pane.capture().find("f / MHz : ?"), std::string::npos) << pane.capture();
     // Centred: ten blank columns on the left, five blank rows above.
     const std::string screen = pane.capture();
     EXPECT_EQ(screen.substr(0, 5), "\n\n\n\n\n") << screen;
     EXPECT_NE(screen.find("\n          ░░░░"), std::string::npos) << screen;
     pane.resize(80, 30);
     ASSERT_TRUE(pane.waitFor([&] { return pane.capture().starts_with("░░░░"); })) << pane.capture();
+    pane.keys("f");
+    ASSERT_TRUE(pane.waitForText({"   f / MHz : ?"})) << pane.capture();
     pane.literal("15");
     pane.keys("Enter");
     ASSERT_TRUE(pane.waitForText({"   f =  15.00 MHz"})) << pane.capture();
+}
+
+// Most terminal windows open at 80x24: the notice says how to leave, and Ctrl+C does, at once.
+TEST(NeltoInTerminal, AtEightyByTwentyFourCtrlCEndsWithStatus130AndStoresNothing) {
+    TmuxPane pane(nelto(), kSettings, 80, 24);
+    ASSERT_TRUE(pane.waitForText({"needs a terminal of at least 80x30", "80x24", kWayOut}))
+        << pane.capture();
+    pane.keys("C-c");
+    EXPECT_EQ(pane.waitForExit(), 130);
+    pane.expectTerminalRestored(kWayOut);
+    EXPECT_EQ(pane.file("nelto.dat"), kSettings);
+    EXPECT_EQ(pane.files(), std::set<std::string>{"nelto.dat"});
+}
+
+// Keys typed while the notice shows are never replayed: a queued F7 would store and end blind.
+TEST(NeltoInTerminal, KeysTypedAtEightyByTwentyFourHaveNoEffectOnceTheScreenFits) {
+    TmuxPane pane(nelto(), kSettings, 80, 24);
+    ASSERT_TRUE(pane.waitForText({kWayOut})) << pane.capture();
+    pane.recordOutput("bytes");
+    // In one write, so that one read takes them all; its beep says they have been dropped.
+    pane.keys("f 9 9 Enter Tab F7 q");
+    ASSERT_TRUE(pane.waitFor([&] { return pane.file("bytes").find('\a') != std::string::npos; }))
+        << "no beep for the dropped keys";
+    pane.resize(80, 30);
+    expectMainScreen(pane);
+    const std::string screen = pane.capture();
+    EXPECT_NE(screen.find("   f =  10.50 MHz"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("f / MHz : ?"), std::string::npos) << screen;
+    EXPECT_FALSE(pane.exists("done")) << "a dropped F7 ended the program";
+    EXPECT_EQ(pane.file("nelto.dat"), kSettings);
+    pane.keys("F7");
+    EXPECT_EQ(pane.waitForExit(), 0);
+    pane.expectTerminalRestored(kKeyBar);
+}
+
+// GNU screen with its defaults has no alternate screen: what Nelto last drew would stay on the
+// terminal after it ends, unless it clears the screen before leaving.
+TEST(NeltoInTerminal, InsideGnuScreenWithoutAnAlternateScreenItLeavesTheScreenBlank) {
+    if (run("command -v screen").empty()) GTEST_SKIP() << "GNU screen is not installed";
+    // autodetach off: screen ends with the tmux pane instead of staying behind, detached.
+    const testing::ScratchDirectory config("nelto-screenrc");
+    std::ofstream(config / "screenrc") << "autodetach off\n";
+    const std::string screen = "env -u TMUX screen -c " +
+                               shellQuoted((config / "screenrc").string()) + " -S nelto-e2e-" +
+                               std::to_string(::getpid()) + " sh -c " +
+                               shellQuoted(nelto() + "; echo nelto-ended; exec sleep 3600");
+    TmuxPane pane(screen, kSettings);
+    expectMainScreen(pane);
+    pane.keys("F7");
+    ASSERT_TRUE(pane.waitForText({"nelto-ended"})) << pane.capture();
+    const std::string after = pane.capture();
+    EXPECT_EQ(after.find(kKeyBar), std::string::npos) << after;
+    EXPECT_EQ(after.find(kTitle), std::string::npos) << after;
+    EXPECT_TRUE(after.starts_with("nelto-ended")) << "the cursor was not homed:\n" << after;
 }
 
 TEST(NeltoInTerminal, InformationPagesAndScreenSaverReturnToTheMainScreen) {

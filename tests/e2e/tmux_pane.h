@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -173,12 +174,29 @@ class TmuxPane {
     }
     std::string file(const std::string& name) const { return readFile(dir_ / name); }
     bool exists(const std::string& name) const { return fs::exists(dir_ / name); }
+    // The files in the working directory other than the wrapper's own.
+    std::set<std::string> files() const {
+        static const std::set<std::string> wrapper{"tmux.conf", "stty.before", "stty.after",
+                                                   "pid",       "status",      "done"};
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (!wrapper.contains(name)) names.insert(name);
+        }
+        return names;
+    }
+    // From now on, every byte the program writes to the pane goes to the file of that name too.
+    void recordOutput(const std::string& name) const {
+        tmux("pipe-pane -O -t t " + shellQuoted("cat > " + shellQuoted((dir_ / name).string())));
+    }
 
     // After the program ended: the terminal is as it was before it started, and the text that
     // marked the program's screen is gone with the alternate screen.
     void expectTerminalRestored(const std::string& programMark) const {
         EXPECT_EQ(display("#{alternate_on}"), "0") << "the alternate screen was not left";
         EXPECT_EQ(display("#{cursor_flag}"), "1") << "the cursor is still hidden";
+        EXPECT_EQ(display("#{keypad_cursor_flag} #{keypad_flag}"), "0 0")
+            << "cursor keys or keypad left in application mode";
         EXPECT_EQ(file("stty.after"), file("stty.before")) << "terminal settings not restored";
         EXPECT_FALSE(file("stty.before").empty());
         EXPECT_EQ(capture().find(programMark), std::string::npos)

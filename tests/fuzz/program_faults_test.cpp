@@ -4,15 +4,20 @@
 // the settings file is always the old line or the new one.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
 #include <thread>
 
 #include "tests/bench/pty_child.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -232,6 +237,92 @@ TEST(ProgramFaults, AKillAtAnyMomentOfStoringLeavesTheOldOrTheNewLine) {
     }
     // Not asserted (it depends on the machine's speed), but worth seeing: both outcomes met.
     std::printf("killed runs left %zu different files\n", seen.size());
+}
+
+// The line F7 stores after "f", 3.5, Enter.
+const std::string kStoredLine = "3.5,47,20,10000,7.1,47,20,0,10,15\r\n";
+
+std::set<std::string> entriesOf(const std::filesystem::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::string contentsOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The program with its fsync held at a gate in the directory gate (tests/support/slow_fsync).
+std::vector<std::string> programWithFsyncGate(const std::filesystem::path& gate) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {
+        "/usr/bin/env", "LD_PRELOAD=" NELTO_SLOW_FSYNC, "NELTO_FSYNC_GATE=" + gate.string(),
+        // The sanitizer runtime would insist on being loaded before the gate.
+        std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":verify_asan_link_order=0",
+        NELTO_BINARY};
+}
+
+// Types a new f and F7, and waits until the store is held in its fsync.
+void storeUntilTheGate(PtyChild& nelto, const std::filesystem::path& gate) {
+    expectStarted(nelto);
+    nelto.send("f");
+    nelto.waitForFrames(1);
+    nelto.send("3.5\r");
+    nelto.waitForFrames(1);
+    nelto.send(kF7);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!std::filesystem::exists(gate / "fsync-entered") &&
+           std::chrono::steady_clock::now() < deadline) {
+        nelto.drain(10ms);
+    }
+}
+
+TEST(ProgramFaults, AnEndingSignalDuringAStoreLetsItFinishAndLeavesOnlyTheNewFile) {
+    const rlimit noCore{0, RLIM_INFINITY};  // SIGQUIT would leave a core file in the directory
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        const nelto::testing::ScratchDirectory gate("nelto-gate");
+        PtyChild nelto(programWithFsyncGate(gate.path()), kUsableValues);
+        storeUntilTheGate(nelto, gate.path());
+        ASSERT_TRUE(std::filesystem::exists(gate / "fsync-entered"))
+            << "no fsync, signal " << signal;
+        EXPECT_EQ(entriesOf(nelto.directory()).size(), 2u) << "no temporary file while storing";
+        nelto.signal(signal);
+        std::ofstream(gate / "fsync-go").close();  // the store goes on, the signal waiting
+        EXPECT_EQ(nelto.waitForExit(10s), 128 + signal) << "not ended by signal " << signal;
+        EXPECT_EQ(entriesOf(nelto.directory()), std::set<std::string>{"nelto.dat"}) << signal;
+        EXPECT_EQ(contentsOf(nelto.directory() / "nelto.dat"), kStoredLine) << signal;
+    }
+}
+
+TEST(ProgramFaults, ATemporaryFileLeftByAKilledStoreIsRemovedByTheNextStore) {
+    const nelto::testing::ScratchDirectory gate("nelto-gate"), left("nelto-left");
+    {
+        PtyChild killed(programWithFsyncGate(gate.path()), kUsableValues);
+        storeUntilTheGate(killed, gate.path());
+        ASSERT_TRUE(std::filesystem::exists(gate / "fsync-entered"));
+        killed.signal(SIGKILL);
+        ASSERT_EQ(killed.waitForExit(10s), 128 + SIGKILL);
+        for (const auto& entry : std::filesystem::directory_iterator(killed.directory()))
+            std::filesystem::copy(entry.path(), left / entry.path().filename());
+    }
+    const std::set<std::string> leftover = entriesOf(left.path());
+    ASSERT_EQ(leftover.size(), 2u) << "the killed store left no temporary file to remove";
+    EXPECT_EQ(contentsOf(left / "nelto.dat"), kUsableValues);
+    const std::string temporary = *std::next(leftover.begin());
+    EXPECT_TRUE(temporary.starts_with("nelto.dat.new-")) << temporary;
+
+    // The next run in that directory: its F7 removes what the killed one left.
+    PtyChild next(program(), [&](const std::filesystem::path& dir) {
+        for (const auto& name : leftover) std::filesystem::copy(left / name, dir / name);
+    });
+    expectStarted(next);
+    next.send(kF7);
+    EXPECT_EQ(next.waitForExit(5s), 0);
+    EXPECT_EQ(entriesOf(next.directory()), std::set<std::string>{"nelto.dat"});
+    EXPECT_EQ(contentsOf(next.directory() / "nelto.dat"), kUsableValues);
 }
 
 }  // namespace

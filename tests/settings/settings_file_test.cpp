@@ -5,14 +5,17 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "console/screen/fault.h"
 #include "tests/settings/file_situations.h"
@@ -137,6 +140,66 @@ TEST(SettingsStore, ALinkToAMissingFileCreatesThatFile) {
     EXPECT_TRUE(fs::is_symlink(dir / "nelto.dat"));
     EXPECT_EQ(contentsOf(dir / "values.dat"), kNewLine);
     EXPECT_EQ(entriesOf(dir.path()), (std::set<std::string>{"nelto.dat", "values.dat"}));
+}
+
+TEST(SettingsStore, RemovesTheTemporaryFilesThatKilledStoresLeftAndNothingElse) {
+    ScratchDirectory dir;
+    writeFile(dir / "nelto.dat", kOldLine);
+    // Left by stores killed outright: nine digits, and the shorter ones of earlier versions.
+    for (const char* name :
+         {"nelto.dat.new-123456789", "nelto.dat.new-000000042", "nelto.dat.new-7"})
+        writeFile(dir / name, kNewLine);
+    // Not of this program's pattern: another program's files.
+    const std::set<std::string> theirs{
+        "nelto.dat.new-1234567890",    "nelto.dat.new-12a",       "nelto.dat.new-",
+        "nelto.dat.new-123456789.bak", "other.dat.new-123456789", "Nelto.dat.new-123456789",
+        "xnelto.dat.new-123456789",    "nelto.dat.old",           "nelto.dat.new--123"};
+    for (const std::string& name : theirs) writeFile(dir / name, "theirs\n");
+    // Of the pattern, but no file a store writes: a directory, and a link to someone's file.
+    fs::create_directory(dir / "nelto.dat.new-555555555");
+    writeFile(dir / "elsewhere", "theirs\n");
+    fs::create_symlink("elsewhere", dir / "nelto.dat.new-666666666");
+
+    writeSettingsFile(dir.path(), kNewLine);
+
+    std::set<std::string> expected = theirs;
+    expected.insert(
+        {"nelto.dat", "nelto.dat.new-555555555", "nelto.dat.new-666666666", "elsewhere"});
+    EXPECT_EQ(entriesOf(dir.path()), expected);
+    EXPECT_EQ(contentsOf(dir / "nelto.dat"), kNewLine);
+    for (const std::string& name : theirs) EXPECT_EQ(contentsOf(dir / name), "theirs\n") << name;
+    EXPECT_EQ(contentsOf(dir / "elsewhere"), "theirs\n");
+}
+
+// Several programs pressing F7 at the same moment, many times over: every store succeeds, and
+// one complete line and none of their temporary files remain. (A store that took another's file
+// in progress for a left one would make that store fail.)
+TEST(SettingsStore, StoresAtTheSameMomentAllSucceedAndLeaveOneCompleteLineAndNoTemporaryFile) {
+    ScratchDirectory dir;
+    constexpr int kWriters = 6, kStores = 150;
+    std::set<std::string> lines;
+    std::vector<pid_t> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        const std::string line = std::to_string(w + 1) + ",2,3,4,5,6,7,8,9,10\r\n";
+        lines.insert(line);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int failures = 0;
+            for (int i = 0; i < kStores; ++i)
+                failures += attemptStore(dir.path(), line) != "stored";
+            ::_exit(std::min(failures, 255));
+        }
+        writers.push_back(pid);
+    }
+    for (const pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "stores that failed in one writer";
+    }
+    EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{"nelto.dat"});
+    EXPECT_TRUE(lines.contains(contentsOf(dir / "nelto.dat"))) << contentsOf(dir / "nelto.dat");
 }
 
 // Something that is not a writable regular file stands where the file belongs.

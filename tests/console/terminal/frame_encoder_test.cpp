@@ -284,6 +284,7 @@ TEST(FrameEncoder, SmallTerminalShowsANoticeOnceAndTheScreenWhenLargeAgain) {
     }
     EXPECT_NE(all.find(U"needs a terminal of at least 80x30"), std::u32string::npos);
     EXPECT_NE(all.find(U"this one is 60x20"), std::u32string::npos);
+    EXPECT_NE(all.find(U"Ctrl+C quits."), std::u32string::npos);
     EXPECT_EQ(small.syncBegins(), 1);
 
     screen.moveCursor(6, 5);
@@ -297,14 +298,32 @@ TEST(FrameEncoder, SmallTerminalShowsANoticeOnceAndTheScreenWhenLargeAgain) {
     expectShows(large, screen, true);
 }
 
-TEST(FrameEncoder, NoticeFitsATinyTerminal) {
-    for (const auto& [columns, rows] : {std::pair{1, 1}, {10, 3}, {79, 30}, {80, 29}}) {
-        FrameEncoder encoder({ColourMode::Basic16, true}, columns, rows);
-        TerminalEmulator terminal(columns, rows);
+TEST(FrameEncoder, NoticeFitsATinyTerminalAndKeepsTheWayOut) {
+    struct Case {
+        int columns, rows;
+        std::u32string lastLines;  // the bottom rows of the notice, trimmed and joined
+    };
+    for (const auto& c :
+         {Case{1, 1, U"C"}, Case{10, 3, U"Ctrl+C quits."}, Case{13, 2, U"Ctrl+C quits."},
+          Case{79, 30, U"Ctrl+C quits."}, Case{80, 24, U"Ctrl+C quits."}}) {
+        FrameEncoder encoder({ColourMode::Basic16, true}, c.columns, c.rows);
+        TerminalEmulator terminal(c.columns, c.rows);
         terminal.feed(encoder.encode(sampleScreen()));
         EXPECT_TRUE(terminal.errors().empty())
-            << columns << "x" << rows << ": " << terminal.errors().front();
+            << c.columns << "x" << c.rows << ": " << terminal.errors().front();
         EXPECT_FALSE(encoder.fits());
+        std::vector<std::u32string> lines;
+        for (int row = 1; row <= c.rows; ++row) {
+            std::u32string line = terminal.rowText(row);
+            line.erase(0, line.find_first_not_of(U' '));
+            line.erase(line.find_last_not_of(U' ') + 1);
+            if (!line.empty()) lines.push_back(line);
+        }
+        std::u32string joined;
+        for (std::size_t i = lines.size() - std::min<std::size_t>(lines.size(), 2);
+             i < lines.size(); ++i)
+            joined += (joined.empty() ? U"" : U" ") + lines[i];
+        EXPECT_TRUE(joined.ends_with(c.lastLines)) << c.columns << "x" << c.rows;
     }
 }
 

@@ -21,8 +21,9 @@ Keys keysOf(const std::vector<KeyEvent>& events) {
 }
 
 // Everything the bytes give when they arrive in one read and nothing follows.
-Keys decode(std::string_view bytes) {
+Keys decode(std::string_view bytes, bool keyboardProtocol = false) {
     KeyDecoder decoder;
+    decoder.setKeyboardProtocol(keyboardProtocol);
     std::vector<KeyEvent> events;
     decoder.feed(bytes, kStart, events);
     decoder.expire(kStart + 1s, events);
@@ -41,9 +42,10 @@ struct Case {
     Keys keys;
 };
 
-void expectTable(const std::vector<Case>& table) {
+void expectTable(const std::vector<Case>& table, bool keyboardProtocol = false) {
     for (const auto& c : table) {
-        EXPECT_EQ(decode(c.bytes), c.keys) << "bytes: " << ::testing::PrintToString(c.bytes);
+        EXPECT_EQ(decode(c.bytes, keyboardProtocol), c.keys)
+            << "bytes: " << ::testing::PrintToString(c.bytes);
     }
 }
 
@@ -173,43 +175,90 @@ TEST(KeyDecoderUtf8, CharactersMapBackThroughCodePage437AndNothingElseGetsThroug
 
 TEST(KeyDecoderKitty, PressRepeatReleaseAndModifierKeysAlone) {
     using namespace scan;
+    expectTable(
+        {
+            {"\x1b[97u", {chr('a')}},
+            {"\x1b[97;1:2u", {chr('a')}},     // a repeat counts as a press
+            {"\x1b[97;1:3u", {}},             // a release gives nothing at all
+            {"\x1b[97;2u", {chr('A')}},       // Shift, no shifted key reported
+            {"\x1b[97:65;2u", {chr('A')}},    // Shift with the shifted key
+            {"\x1b[97;65u", {chr('A')}},      // Caps Lock
+            {"\x1b[97;1;97u", {chr('a')}},    // with the text it types
+            {"\x1b[233;1;233u", {chr(130)}},  // é
+            {"\x1b[167u", {chr(21)}},         // §
+            {"\x1b[9829u", {""}},             // ♥: a key, but no key press
+            {"\x1b[57441u", {""}},            // left Shift alone
+            {"\x1b[57442;5u", {""}},          // left Ctrl alone
+            {"\x1b[57443;3:2u", {""}},        // left Alt held down
+            {"\x1b[57441;2:3u", {}},          // Shift released
+            {"\x1b[57358u", {""}},            // Caps Lock
+            {"\x1b[57360u", {""}},            // Num Lock
+            {"\x1b[57376u", {""}},            // F13
+            {"\x1b[13u", {chr('\r')}},
+            {"\x1b[27u", {chr(27)}},
+            {"\x1b[127u", {chr(8)}},
+            {"\x1b[9u", {chr('\t')}},
+            {"\x1b[9;2u", {ext(15)}},
+            {"\x1b[13;1:3u", {}},
+            {"\x1b[97;5u", {chr(1)}},
+            {"\x1b[99;5u", {chr(3)}},          // Ctrl+A, Ctrl+C
+            {"\x1b[120;3u", {ext(45)}},        // Alt+X
+            {"\x1b[57362;5u", {ext(kBreak)}},  // Ctrl+Break
+            {"\x1b[57399u", {chr('0')}},
+            {"\x1b[57414u", {chr('\r')}},   // keypad 0, Enter
+            {"\x1b[57417u", {ext(kLeft)}},  // keypad Left
+            {"\x1b[1;1:3A", {}},            // Up released
+            {"\x1b[1;5:2D", {ext(kCtrlLeft)}},
+            {"\x1b[15;1:3~", {}},  // F5 released
+            {"\x1b[P", {ext(kF1)}},
+            {"\x1b[13~", {ext(kF3)}},
+            {"\x1b[27;5;97~", {chr(1)}},  // xterm's modifyOtherKeys form
+        },
+        true);
+}
+
+// Bytes measured in st 0.9 under Xvfb, first without keypad-transmit mode (its editing keys are
+// the terminal's own editing commands), then with it, as Nelto sets it.
+TEST(KeyDecoderSt, EditingKeysInBothKeypadModes) {
+    using namespace scan;
     expectTable({
-        {"\x1b[97u", {chr('a')}},
-        {"\x1b[97;1:2u", {chr('a')}},     // a repeat counts as a press
-        {"\x1b[97;1:3u", {}},             // a release gives nothing at all
-        {"\x1b[97;2u", {chr('A')}},       // Shift, no shifted key reported
-        {"\x1b[97:65;2u", {chr('A')}},    // Shift with the shifted key
-        {"\x1b[97;65u", {chr('A')}},      // Caps Lock
-        {"\x1b[97;1;97u", {chr('a')}},    // with the text it types
-        {"\x1b[233;1;233u", {chr(130)}},  // é
-        {"\x1b[167u", {chr(21)}},         // §
-        {"\x1b[9829u", {""}},             // ♥: a key, but no key press
-        {"\x1b[57441u", {""}},            // left Shift alone
-        {"\x1b[57442;5u", {""}},          // left Ctrl alone
-        {"\x1b[57443;3:2u", {""}},        // left Alt held down
-        {"\x1b[57441;2:3u", {}},          // Shift released
-        {"\x1b[57358u", {""}},            // Caps Lock
-        {"\x1b[57360u", {""}},            // Num Lock
-        {"\x1b[57376u", {""}},            // F13
-        {"\x1b[13u", {chr('\r')}},
-        {"\x1b[27u", {chr(27)}},
-        {"\x1b[127u", {chr(8)}},
-        {"\x1b[9u", {chr('\t')}},
-        {"\x1b[9;2u", {ext(15)}},
-        {"\x1b[13;1:3u", {}},
-        {"\x1b[97;5u", {chr(1)}},
-        {"\x1b[99;5u", {chr(3)}},          // Ctrl+A, Ctrl+C
-        {"\x1b[120;3u", {ext(45)}},        // Alt+X
-        {"\x1b[57362;5u", {ext(kBreak)}},  // Ctrl+Break
-        {"\x1b[57399u", {chr('0')}},
-        {"\x1b[57414u", {chr('\r')}},   // keypad 0, Enter
-        {"\x1b[57417u", {ext(kLeft)}},  // keypad Left
-        {"\x1b[1;1:3A", {}},            // Up released
-        {"\x1b[1;5:2D", {ext(kCtrlLeft)}},
-        {"\x1b[15;1:3~", {}},  // F5 released
-        {"\x1b[P", {ext(kF1)}},
-        {"\x1b[13~", {ext(kF3)}},
-        {"\x1b[27;5;97~", {chr(1)}},  // xterm's modifyOtherKeys form
+        {"\x1b[4h", {ext(kInsert)}},
+        {"\x1b[P", {ext(kDelete)}},  // never F1 here
+        {"\x1b[J", {ext(kCtrlEnd)}},
+        {"\x1b[H", {ext(kHome)}},
+        {"\x1b[4~", {ext(kEnd)}},
+        {"\x1b[2J", {ext(kHome)}},    // Shift+Home
+        {"\x1b[K", {ext(kEnd)}},      // Shift+End
+        {"\x1b[2K", {ext(kDelete)}},  // Shift+Delete
+        {"\x1b[L", {ext(146)}},       // Ctrl+Insert
+        {"\x1b[M", {ext(147)}},       // Ctrl+Delete
+        {"\x1by", {ext(21)}},         // Alt+Y
+        {"\x1bOP", {ext(kF1)}},
+        {"\x1b[2~", {ext(kInsert)}},
+        {"\x1b[3~", {ext(kDelete)}},
+        {"\x1b[1;5F", {ext(kCtrlEnd)}},
+        {"\x1b[1~", {ext(kHome)}},
+        {"\x1b[3;5~", {ext(147)}},
+        {"\x1b[1;2H", {ext(kHome)}},
+        {"\x1b[1P", {ext(kF1)}},  // a parameter: not st's form
+        {"\x1b[3J", {}},          // erase the scrollback: no key sends it
+    });
+}
+
+// The keypad in keypad-transmit (application) mode as xterm, rxvt-unicode and tmux send it
+// (VT220 rules), and what Alt and Enter become in each family.
+TEST(KeyDecoderKeypad, ApplicationKeypadFormsAreTheirCharactersAndEnter) {
+    expectTable({
+        {"\x1bOM", {chr('\r')}},  {"\x1bOp", {chr('0')}}, {"\x1bOq", {chr('1')}},
+        {"\x1bOr", {chr('2')}},   {"\x1bOs", {chr('3')}}, {"\x1bOt", {chr('4')}},
+        {"\x1bOu", {chr('5')}},   {"\x1bOv", {chr('6')}}, {"\x1bOw", {chr('7')}},
+        {"\x1bOx", {chr('8')}},   {"\x1bOy", {chr('9')}}, {"\x1bOn", {chr('.')}},
+        {"\x1bOk", {chr('+')}},   {"\x1bOm", {chr('-')}}, {"\x1bOj", {chr('*')}},
+        {"\x1bOo", {chr('/')}},   {"\x1bOl", {chr(',')}}, {"\x1bOX", {chr('=')}},
+        {"\x1bO2M", {chr('\r')}},  // Shift with keypad Enter
+        {"\xc3\xb9", {chr(151)}},  // xterm's Alt+Y before CSI ? 1036 h: the letter ù
+        {"\x1by", {ext(21)}},      // and after it: Alt+Y
+        {"\n", {chr(10)}},         // tmux's keypad Enter outside keypad mode: Ctrl+J
     });
 }
 
@@ -227,6 +276,19 @@ TEST(KeyDecoderReplies, QueryAnswersAreNotKeys) {
     const TerminalReplies tmux = decoder.takeReplies();
     EXPECT_FALSE(tmux.keyboardFlags);
     EXPECT_TRUE(tmux.deviceAttributes);
+    EXPECT_FALSE(tmux.metaSendsEscape);
+
+    // xterm's and rxvt-unicode's answers to DECRQM for mode 1036; another mode is not it.
+    for (const auto& [reply, state] : {std::pair{"\x1b[?1036;2$y", 2},
+                                       {"\x1b[?1036;1$y", 1},
+                                       {"\x1b[?1036;0$y", 0},
+                                       {"\x1b[?1036$y", 0}}) {
+        decoder.feed(reply, kStart, events);
+        EXPECT_EQ(decoder.takeReplies().metaSendsEscape, state) << reply;
+    }
+    decoder.feed("\x1b[?2026;2$y", kStart, events);
+    EXPECT_FALSE(decoder.takeReplies().metaSendsEscape);
+    EXPECT_TRUE(events.empty());
 }
 
 TEST(KeyDecoderUnknown, SequencesItDoesNotKnowAreDroppedWhole) {
