@@ -12,11 +12,13 @@
 #include <sstream>
 #include <string>
 
+#include "tests/bench/pty_child.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 struct Outcome {
     int status = -1;
@@ -142,6 +144,45 @@ TEST(CommandLine, AWindowWithoutAReachableDisplayIsReportedInOneLine) {
     }
 }
 
+// The window display is a program of its own, found beside nelto in the build tree and, once
+// installed, where the installation puts it relative to nelto: also after a staged install
+// has been moved to another prefix.
+TEST(CommandLine, TheInstalledWindowDisplayIsFoundFromAnyPrefix) {
+    const ScratchDirectory dir;
+    const fs::path stage = dir.path() / "stage";
+    const std::string install = "env DESTDIR='" + stage.string() +
+                                "' '" NELTO_CMAKE "' --install '" NELTO_BUILD_DIR
+                                "' --prefix /usr/local";
+    ASSERT_EQ(runIn(dir, install).status, 0);
+    const fs::path moved = dir.path() / "elsewhere";
+    fs::rename(stage / "usr" / "local", moved);
+    EXPECT_TRUE(fs::exists(moved / "libexec" / "nelto" / "nelto-window"));
+    EXPECT_TRUE(fs::exists(moved / "share" / "applications" / "nelto.desktop"));
+    // No display to reach: the window display itself says so, which shows that it was found.
+    const Outcome run =
+        runIn(dir, "env -u DISPLAY -u WAYLAND_DISPLAY -u NELTO_WINDOW_PROGRAM setsid -w '" +
+                       (moved / "bin" / "nelto").string() + "' --window </dev/null");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "nelto: cannot open the window: no graphical display (DISPLAY and "
+              "WAYLAND_DISPLAY are not set)\n");
+}
+
+TEST(CommandLine, AWindowDisplayThatCannotBeStartedIsNamedInOneLine) {
+    const ScratchDirectory dir;
+    std::ofstream(dir.path() / "not-a-program") << "text\n";
+    for (const std::string& program :
+         {std::string("/nonexistent/nelto-window"), (dir.path() / "not-a-program").string()}) {
+        const Outcome run = runNelto("--window", true, "NELTO_WINDOW_PROGRAM='" + program + "'");
+        EXPECT_EQ(run.status, 1) << program;
+        EXPECT_TRUE(
+            run.err.starts_with("nelto: cannot start the window display: " + program + ": "))
+            << run.err;
+        EXPECT_TRUE(isOneLine(run.err)) << run.err;
+        EXPECT_FALSE(run.settingsWritten);
+    }
+}
+
 // A font file that cannot be used stops the program before it starts: one line naming the
 // file, status 1, nothing stored; whether the window was asked for or chosen for the font.
 TEST(CommandLine, AnUnusableFontFileIsNamedInOneLineAndNothingRuns) {
@@ -205,6 +246,22 @@ TEST(CommandLine, AFontForTheTerminalIsAUsageError) {
     EXPECT_NE(run.out.find("usage: nelto "), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("\x1b[?1049h"), std::string::npos) << "the program ran: " << run.out;
     EXPECT_FALSE(run.settingsWritten);
+}
+
+// A run in the terminal loads none of the window display's libraries.
+TEST(CommandLine, ARunInTheTerminalMapsNoWindowLibrary) {
+    nelto::bench::PtyChild nelto({NELTO_BINARY}, "");
+    ASSERT_TRUE(nelto.waitForFrames(1, 5s)) << "no first frame";
+    std::ifstream maps("/proc/" + std::to_string(nelto.pid()) + "/maps");
+    std::string line;
+    int libraries = 0;
+    while (std::getline(maps, line)) {
+        if (line.find(".so") != std::string::npos) ++libraries;
+        EXPECT_EQ(line.find("libSDL2"), std::string::npos) << line;
+    }
+    EXPECT_GT(libraries, 0) << "the maps were not read";
+    nelto.send("\x1b[18~");
+    EXPECT_EQ(nelto.waitForExit(), 0);
 }
 
 #ifndef NELTO_HAVE_WINDOW
