@@ -38,40 +38,28 @@ Display chooseDisplay(const nelto::CommandLine& line) {
     return line.fontFile ? Display::Window : Display::Terminal;
 }
 
-int runProgram(nelto::Console& console) {
-    return nelto::Program(console).run();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<nelto::CommandLine> line = nelto::parseCommandLine(
+    const nelto::ParsedCommandLine parsed = nelto::parseCommandLine(
         std::span<char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
-    if (!line) {
-        std::fputs(nelto::kUsageLine.data(), stderr);
-        return 2;
-    }
-    switch (line->action) {
-        case nelto::Action::Help:
-            std::fputs(nelto::kHelpText.data(), stdout);
-            return 0;
-        case nelto::Action::Version:
-            std::puts("nelto " NELTO_VERSION);
-            return 0;
-        case nelto::Action::Run:
-            break;
-    }
-    if (chooseDisplay(*line) == Display::Window) {
+    if (const std::optional<int> status = nelto::answerWithoutRunning(parsed)) return *status;
+    const nelto::CommandLine& line = parsed.line;
+    if (chooseDisplay(line) == Display::Window) {
 #ifdef NELTO_HAVE_WINDOW
         return nelto::startWindowProgram(argv);
 #else
-        std::fputs("nelto: the window display is not built into this program\n", stderr);
-        return 2;
+        std::fputs(nelto::usageMessage("the window display is not built into this program").c_str(),
+                   stderr);
+        return nelto::kUsageStatus;
 #endif
     }
-    if (line->fontFile) {  // a font for the terminal, which has no use for one
-        std::fputs(nelto::kUsageLine.data(), stderr);
-        return 2;
+    if (line.fontFile) {  // a font for the terminal, which has no use for one
+        std::fputs(nelto::usageMessage("--font is for the window; add --window").c_str(), stderr);
+        return nelto::kUsageStatus;
     }
-    return nelto::runOnTerminal(runProgram);
+    const nelto::SettingsPlace settings = nelto::settingsPlace(line);
+    return nelto::runOnTerminal([&settings](nelto::Console& console) {
+        return nelto::Program(console, settings.dir, settings.name).run();
+    });
 }

@@ -212,23 +212,22 @@ fs::path directoryOf(const fs::path& file) {
 
 }  // namespace
 
-void loadSettings(std::array<float, 10>& values, const fs::path& dir) {
-    const DecodedSettings decoded = decodeSettings(readSettingsFile(dir));
+void loadSettings(std::array<float, 10>& values, const fs::path& dir, const fs::path& name) {
+    const DecodedSettings decoded = decodeSettings(readSettingsFile(dir, name));
     std::copy_n(decoded.values.begin(), decoded.count, values.begin());
     if (decoded.fault) throw Fault(*decoded.fault);
 }
 
-void storeSettings(const std::array<float, 10>& values, const fs::path& dir) {
-    writeSettingsFile(dir, encodeSettings(values));
+void storeSettings(const std::array<float, 10>& values, const fs::path& dir, const fs::path& name) {
+    writeSettingsFile(dir, encodeSettings(values), name);
 }
 
 std::string notStoredNotice(std::string_view faultMessage) {
     return "Values not stored: " + std::string(faultMessage);
 }
 
-std::string readSettingsFile(const fs::path& dir) {
-    const int fd =
-        ::open((dir / kSettingsFileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+std::string readSettingsFile(const fs::path& dir, const fs::path& name) {
+    const int fd = ::open((dir / name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) raise(errno == ENOENT ? kFileNotFound : faultFor(errno));
     Descriptor file(fd);
     regularFileStatus(file.get());
@@ -261,8 +260,8 @@ void writeAllBytes(int fd, std::string_view bytes) {
     }
 }
 
-void writeSettingsFile(const fs::path& dir, std::string_view bytes) {
-    const fs::path target = followLinks(dir / kSettingsFileName);
+void writeSettingsFile(const fs::path& dir, std::string_view bytes, const fs::path& name) {
+    const fs::path target = followLinks(dir / name);
     const std::optional<struct stat> old = existingWritableFile(target);
     const FileSizeSignalIgnored noFileSizeSignal;
     TemporaryFile temporary(target, old ? (old->st_mode & 0777) : 0666);
