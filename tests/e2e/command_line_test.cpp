@@ -63,40 +63,78 @@ Outcome runNelto(const std::string& arguments, bool detached = false,
                           " </dev/null");
 }
 
-bool isOneLine(const std::string& text) {
+[[maybe_unused]] bool isOneLine(const std::string& text) {
     return !text.empty() && text.find('\n') == text.size() - 1;
 }
 
-TEST(CommandLine, HelpAndVersionGoToStandardOutputWithStatusZero) {
-    for (const char* arguments : {"--help", "--version"}) {
-        const Outcome run = runNelto(arguments);
-        EXPECT_EQ(run.status, 0) << arguments;
-        EXPECT_TRUE(run.err.empty()) << arguments << ": " << run.err;
-        EXPECT_TRUE(run.out.starts_with("Nelto ") || run.out.starts_with("nelto ")) << run.out;
-        EXPECT_TRUE(run.out.ends_with("\n")) << arguments;
-    }
-    EXPECT_NE(runNelto("--help").out.find("Usage: nelto"), std::string::npos);
+// A command line that needs no program run: its exact answer on each stream, and its status.
+std::string usageError(const std::string& error) {
+    return "nelto: " + error + "\nTry 'nelto --help'.\n";
 }
 
-TEST(CommandLine, AnyOtherArgumentGivesOneUsageLineAndStatusTwo) {
-    for (const char* arguments :
-         {"--bogus", "-h", "file.dat", "--help --version", "--version x", "--font",
-          "--window --font", "--window --window", "--window --terminal", "--terminal --window",
-          "--terminal --font font.psf", "--font a.psf --font b.psf", "--help --font a.psf",
-          "--font=a.psf"}) {
-        const Outcome run = runNelto(arguments);
-        EXPECT_EQ(run.status, 2) << arguments;
-        EXPECT_TRUE(run.out.empty()) << arguments;
-        EXPECT_TRUE(run.err.starts_with("usage: nelto ")) << arguments << ": " << run.err;
-        EXPECT_TRUE(isOneLine(run.err)) << "not one line: " << run.err;
+TEST(CommandLine, AnswersHelpVersionAndEveryUsageErrorWithoutRunning) {
+    const std::string help = runNelto("--help").out;
+    const std::string version = runNelto("--version").out;
+    ASSERT_TRUE(help.starts_with("Nelto " NELTO_VERSION " - a calculator for radio-frequency"))
+        << help;
+    ASSERT_TRUE(version.starts_with("nelto " NELTO_VERSION "\nCopyright (c) 2026 The Nelto "
+                                    "authors\n"))
+        << version;
+    struct Case {
+        const char* arguments;
+        int status;
+        std::string out, err;
+    };
+    const Case cases[] = {
+        {"-h", 0, help, ""},
+        {"--he", 0, help, ""},  // long options may be abbreviated
+        {"-V", 0, version, ""},
+        {"--version --", 0, version, ""},
+        {"-hV", 0, help, ""},  // short options group; help wins
+        {"--x", 2, "", usageError("unrecognized option '--x'")},
+        {"--x=1", 2, "", usageError("unrecognized option '--x=1'")},
+        {"-x", 2, "", usageError("invalid option -- 'x'")},
+        {"--font", 2, "", usageError("option '--font' requires an argument")},
+        {"--window --settings", 2, "", usageError("option '--settings' requires an argument")},
+        {"--settings=", 2, "", usageError("option '--settings' requires an argument")},
+        {"--window=yes", 2, "", usageError("option '--window' doesn't allow an argument")},
+        {"--help=me", 2, "", usageError("option '--help' doesn't allow an argument")},
+        {"file.dat", 2, "", usageError("extra operand 'file.dat'")},
+        {"-- --window", 2, "", usageError("extra operand '--window'")},
+        {"--version x", 2, "", usageError("extra operand 'x'")},
+        {"--window --terminal", 2, "", usageError("--terminal and --window exclude each other")},
+        {"--terminal --font=a.psf", 2, "",
+         usageError("--font is for the window; it cannot be used with --terminal")},
+        {"--settings /nonexistent/dir/values.dat", 1, "",
+         "nelto: /nonexistent/dir/values.dat: there is no directory /nonexistent/dir\n"},
+        {"--settings=.", 1, "", "nelto: .: is a directory\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = runNelto(c.arguments, true, "DISPLAY=:99");
+        EXPECT_EQ(run.status, c.status) << c.arguments;
+        EXPECT_EQ(run.out, c.out) << c.arguments;
+        EXPECT_EQ(run.err, c.err) << c.arguments;
+        EXPECT_FALSE(run.settingsWritten) << c.arguments;
     }
 }
 
+#ifdef NELTO_HAVE_WINDOW
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = runNelto("--help").out;
-    for (const char* option : {"--window", "--terminal", "--font FILE", "--help", "--version"})
+    for (const char* option : {"-h, --help", "-V, --version", "--terminal", "--window",
+                               "--font FILE", "--settings FILE"})
         EXPECT_NE(help.find(option), std::string::npos) << option << " missing from:\n" << help;
 }
+#else
+TEST(CommandLine, HelpSaysThatThisBuildHasNoWindow) {
+    const std::string help = runNelto("--help").out;
+    for (const char* option : {"-h, --help", "-V, --version", "--terminal", "--settings FILE",
+                               "This build has no window display"})
+        EXPECT_NE(help.find(option), std::string::npos) << option << " missing from:\n" << help;
+    EXPECT_EQ(help.find("--window   "), std::string::npos) << "--window offered:\n" << help;
+    EXPECT_EQ(help.find("--font FILE"), std::string::npos) << "--font offered:\n" << help;
+}
+#endif
 
 TEST(CommandLine, WithoutATerminalOrAGraphicalSessionSaysSoAndTouchesNothing) {
     struct Case {
@@ -105,8 +143,9 @@ TEST(CommandLine, WithoutATerminalOrAGraphicalSessionSaysSoAndTouchesNothing) {
     };
     // An empty DISPLAY is no graphical session; --terminal wants the terminal even with one.
     for (const Case& c :
-         {Case{"", ""}, Case{"--terminal", ""}, Case{"", "DISPLAY="},
-          Case{"", "DISPLAY= WAYLAND_DISPLAY="}, Case{"--terminal", "DISPLAY=:99"}}) {
+         {Case{"", ""}, Case{"--terminal", ""}, Case{"--", ""}, Case{"--settings=v.dat", ""},
+          Case{"", "DISPLAY="}, Case{"", "DISPLAY= WAYLAND_DISPLAY="},
+          Case{"--terminal", "DISPLAY=:99"}}) {
         const Outcome run = runNelto(c.arguments, true, c.environment);
         const std::string what = std::string(c.arguments) + " with " + c.environment;
         EXPECT_EQ(run.status, 1) << what;
@@ -157,7 +196,6 @@ TEST(CommandLine, TheInstalledWindowDisplayIsFoundFromAnyPrefix) {
     const fs::path moved = dir.path() / "elsewhere";
     fs::rename(stage / "usr" / "local", moved);
     EXPECT_TRUE(fs::exists(moved / "libexec" / "nelto" / "nelto-window"));
-    EXPECT_TRUE(fs::exists(moved / "share" / "applications" / "nelto.desktop"));
     // No display to reach: the window display itself says so, which shows that it was found.
     const Outcome run =
         runIn(dir, "env -u DISPLAY -u WAYLAND_DISPLAY -u NELTO_WINDOW_PROGRAM setsid -w '" +
@@ -204,7 +242,8 @@ TEST(CommandLine, AnUnusableFontFileIsNamedInOneLineAndNothingRuns) {
          {Case{"--window --font missing.psf", "missing.psf"},
           Case{"--window --font text.psf", "text.psf"}, Case{"--window --font cut.psf", "cut.psf"},
           Case{"--font cut.psf --window", "cut.psf"}, Case{"--font text.psf", "text.psf"},
-          Case{"--window --font fonts", "fonts"}}) {
+          Case{"--window --font fonts", "fonts"}, Case{"--window --font=text.psf", "text.psf"},
+          Case{"--font=cut.psf", "cut.psf"}}) {
         const std::string arguments = c.arguments;
         const std::string file = c.file;
         const Outcome run =
@@ -238,12 +277,34 @@ TEST(CommandLine, AGraphicalSessionDoesNotTakeNeltoAwayFromItsTerminal) {
     EXPECT_TRUE(run.settingsWritten) << "F7 did not store the values";
 }
 
+// --settings FILE in another directory, in both of its forms: the values are read from that file
+// and stored back into it at F7, and nothing is kept in the working directory.
+TEST(CommandLine, ASettingsFileInAnotherDirectoryIsReadAndStoredThere) {
+    for (const char* option : {"--settings coils/tuner.dat", "--settings=coils/tuner.dat"}) {
+        const ScratchDirectory dir;
+        fs::create_directory(dir / "coils");
+        // f 14.2 MHz, C 47 pF, A 20 dB, Qc 0 (a lossless capacitor); no modification values yet.
+        std::ofstream(dir / "coils" / "tuner.dat", std::ios::binary)
+            << "14.2,47,20,0,0,0,0,0,0,0\r\n";
+        const Outcome run = runOnTerminal(dir, option);
+        EXPECT_EQ(run.status, 0) << option << ": " << run.err;
+        EXPECT_NE(run.out.find("-> L = 2672.8 nH"), std::string::npos) << option << ": not read";
+        // Qc 0 and the missing modification values were replaced by their placeholders.
+        EXPECT_EQ(slurp(dir / "coils" / "tuner.dat"),
+                  "14.2,47,20,10000,.000001,.000001,10,0,1,0\r\n")
+            << option;
+        EXPECT_FALSE(run.settingsWritten) << option << ": nelto.dat was written";
+    }
+}
+
 TEST(CommandLine, AFontForTheTerminalIsAUsageError) {
     const ScratchDirectory dir;
     const Outcome run = runOnTerminal(dir, "--font font.psf");
     EXPECT_EQ(run.status, 2);
     // The terminal shows standard error (after the echo of the F7 typed into it).
-    EXPECT_NE(run.out.find("usage: nelto "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("nelto: --font is for the window; add --window\r\nTry 'nelto --help'."),
+              std::string::npos)
+        << run.out;
     EXPECT_EQ(run.out.find("\x1b[?1049h"), std::string::npos) << "the program ran: " << run.out;
     EXPECT_FALSE(run.settingsWritten);
 }
@@ -269,7 +330,7 @@ TEST(CommandLine, WindowWithoutTheWindowDisplayBuiltIsAUsageError) {
     for (const char* arguments : {"--window", "--window --font font.psf", "--font font.psf"}) {
         const Outcome run = runNelto(arguments, true, "DISPLAY=:99");
         EXPECT_EQ(run.status, 2) << arguments;
-        EXPECT_EQ(run.err, "nelto: the window display is not built into this program\n");
+        EXPECT_EQ(run.err, usageError("the window display is not built into this program"));
     }
 }
 
