@@ -66,7 +66,7 @@ std::string longName(int value) {
     for (const option& o : kOptions) {
         if (o.name != nullptr && o.val == value) return std::string("--") + o.name;
     }
-    return "-" + std::string(1, static_cast<char>(value));
+    return std::string{'-', static_cast<char>(value)};
 }
 
 // The error for the value getopt_long returned for a wrong option, in getopt's own words
@@ -78,7 +78,7 @@ std::string optionError(int result, int option, const char* argument) {
         // -h and -V never fail, so this is one of the long forms given an argument.
         return "option '" + longName(option) + "' doesn't allow an argument";
     }
-    return "invalid option -- '" + std::string(1, static_cast<char>(option)) + "'";
+    return std::string("invalid option -- '") + static_cast<char>(option) + "'";
 }
 
 std::string checkedCombination(const CommandLine& line) {
