@@ -1,6 +1,7 @@
-// The command line: help and version, the usage line for anything else, the choice between the
-// terminal and the window, font files that cannot be used, and the refusals to run without a
-// terminal or a display, which must leave everything as it was.
+// The command line: help and version, the error that names what is wrong with any other, a
+// settings file of the user's choice, the choice between the terminal and the window, font files
+// that cannot be used, and the refusals to run without a terminal or a display, which must leave
+// everything as it was.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
