@@ -65,8 +65,11 @@ constexpr std::size_t kNoticeWidth = kColumns - kNoticeColumn + 1;
 
 }  // namespace
 
-Program::Program(Console& console, std::filesystem::path settingsDir)
-    : console_(console), settingsDir_(std::move(settingsDir)) {}
+Program::Program(Console& console, std::filesystem::path settingsDir,
+                 std::filesystem::path settingsName)
+    : console_(console),
+      settingsDir_(std::move(settingsDir)),
+      settingsName_(std::move(settingsName)) {}
 
 int Program::run() {
     Stage stage = Stage::Start;
@@ -123,7 +126,7 @@ Stage Program::perform(Stage stage) {
 Stage Program::load() {
     std::array<float, 10> values = toArray(inputs_);
     try {
-        loadSettings(values, settingsDir_);
+        loadSettings(values, settingsDir_, settingsName_);
     } catch (const Fault&) {
         inputs_ = fromArray(values);  // the values read before the fault are kept
         throw;
@@ -268,7 +271,7 @@ Stage Program::cylinderResults() {
 
 void Program::storeAndEnd() {
     try {
-        storeSettings(toArray(inputs_), settingsDir_);
+        storeSettings(toArray(inputs_), settingsDir_, settingsName_);
     } catch (const Fault& fault) {
         notice_ = notStoredNotice(fault.what());
         throw;

@@ -11,6 +11,7 @@
 #include "calc/measurement.h"
 #include "calc/modification.h"
 #include "console/screen/console.h"
+#include "settings/settings_file.h"
 
 namespace nelto {
 
@@ -33,8 +34,10 @@ enum class Stage {
 
 class Program {
   public:
-    // The program on a console; the settings file "nelto.dat" is kept in settingsDir.
-    explicit Program(Console& console, std::filesystem::path settingsDir = ".");
+    // The program on a console; the settings file settingsName ("nelto.dat" unless named
+    // otherwise) is kept in settingsDir.
+    explicit Program(Console& console, std::filesystem::path settingsDir = ".",
+                     std::filesystem::path settingsName = kSettingsFileName);
 
     // Runs the stages from Start until the program ends (F7, or a break while typing a value)
     // and returns the exit status.
@@ -66,6 +69,7 @@ class Program {
     Console& console_;
     MainScreen mainScreen_{console_};
     std::filesystem::path settingsDir_;
+    std::filesystem::path settingsName_;
     CoilInputs inputs_{};                 // the ten values, stored at exit
     MeasurementResults measurement_{};    // L is also the modification's measured L
     ModificationResults modification_{};  // with the iteration in progress

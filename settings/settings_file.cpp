@@ -329,22 +329,22 @@ void syncDirectory(const fs::path& dir) {
 
 }  // namespace
 
-void loadSettings(std::array<float, 10>& values, const fs::path& dir) {
-    const DecodedSettings decoded = decodeSettings(readSettingsFile(dir));
+void loadSettings(std::array<float, 10>& values, const fs::path& dir, const fs::path& name) {
+    const DecodedSettings decoded = decodeSettings(readSettingsFile(dir, name));
     std::copy_n(decoded.values.begin(), decoded.count, values.begin());
     if (decoded.fault) throw Fault(*decoded.fault);
 }
 
-void storeSettings(const std::array<float, 10>& values, const fs::path& dir) {
-    writeSettingsFile(dir, encodeSettings(values));
+void storeSettings(const std::array<float, 10>& values, const fs::path& dir, const fs::path& name) {
+    writeSettingsFile(dir, encodeSettings(values), name);
 }
 
 std::string notStoredNotice(std::string_view faultMessage) {
     return "Values not stored: " + std::string(faultMessage);
 }
 
-std::string readSettingsFile(const fs::path& dir) {
-    return readSettingsFileAt(dir / kSettingsFileName);
+std::string readSettingsFile(const fs::path& dir, const fs::path& name) {
+    return readSettingsFileAt(dir / name);
 }
 
 std::string readSettingsFileAt(const fs::path& path) {
@@ -381,9 +381,9 @@ void writeAllBytes(int fd, std::string_view bytes) {
     }
 }
 
-void writeSettingsFile(const fs::path& dir, std::string_view bytes) {
+void writeSettingsFile(const fs::path& dir, std::string_view bytes, const fs::path& name) {
     const EndingSignalsHeld finishFirst;
-    const fs::path target = followLinks(dir / kSettingsFileName);
+    const fs::path target = followLinks(dir / name);
     const std::optional<struct stat> old = existingWritableFile(target);
     const FileSizeSignalIgnored noFileSizeSignal;
     removeLeftTemporaries(target);

@@ -1,5 +1,6 @@
 #pragma once
-// The settings file "nelto.dat" on disk: read once at start, replaced safely at exit.
+// The settings file on disk ("nelto.dat" unless the user names another): read once at start,
+// replaced safely at exit.
 
 #include <array>
 #include <cstddef>
@@ -9,7 +10,8 @@
 
 namespace nelto {
 
-// The file's name, looked up in and created in the directory the program is given.
+// The file's name unless another is given, looked up in and created in the directory the program
+// is given.
 inline constexpr const char* kSettingsFileName = "nelto.dat";
 
 // Messages of the faults the file system can raise for the settings file.
@@ -18,14 +20,16 @@ inline constexpr const char* kPathFileAccessError = "Path/File access error";
 inline constexpr const char* kPermissionDenied = "Permission denied";
 inline constexpr const char* kDiskFull = "Disk full";
 
-// Reads the ten values from dir/"nelto.dat" at start. Each value read is stored into values; on a
+// Reads the ten values from dir/name at start. Each value read is stored into values; on a
 // fault the values read before it are kept, the others keep what they held, and the Fault
 // ("File not found", "Input past end of file", "Overflow", ... ) is thrown.
-void loadSettings(std::array<float, 10>& values, const std::filesystem::path& dir);
+void loadSettings(std::array<float, 10>& values, const std::filesystem::path& dir,
+                  const std::filesystem::path& name = kSettingsFileName);
 
-// Stores the ten values into dir/"nelto.dat" at exit, as one line. Throws Fault when they could
+// Stores the ten values into dir/name at exit, as one line. Throws Fault when they could
 // not be stored; the old file is then exactly as it was.
-void storeSettings(const std::array<float, 10>& values, const std::filesystem::path& dir);
+void storeSettings(const std::array<float, 10>& values, const std::filesystem::path& dir,
+                   const std::filesystem::path& name = kSettingsFileName);
 
 // The one-line notice that tells the user the values were not stored, and why.
 std::string notStoredNotice(std::string_view faultMessage);
@@ -34,22 +38,24 @@ std::string notStoredNotice(std::string_view faultMessage);
 // this far, as if it ended there, so that a huge file cannot hold up the start or fill memory.
 inline constexpr std::size_t kSettingsReadLimit = std::size_t{1} << 20;
 
-// The contents of dir/"nelto.dat", at most kSettingsReadLimit bytes. Throws Fault: "File not found"
+// The contents of dir/name, at most kSettingsReadLimit bytes. Throws Fault: "File not found"
 // when it is missing, "Permission denied" while another process holds a write lock on it,
 // "Path/File access error" when it cannot be read or is not a regular file.
-std::string readSettingsFile(const std::filesystem::path& dir);
+std::string readSettingsFile(const std::filesystem::path& dir,
+                             const std::filesystem::path& name = kSettingsFileName);
 
 // The same for a settings file of any name and place: the contents of the file at path.
 std::string readSettingsFileAt(const std::filesystem::path& path);
 
-// Replaces dir/"nelto.dat" (the file a symbolic link of that name points to) with bytes, so that
+// Replaces dir/name (the file a symbolic link of that name points to) with bytes, so that
 // on any failure the old file stays exactly as it was and nothing is left behind. An existing
 // file keeps its permission bits. SIGINT, SIGTERM, SIGHUP and SIGQUIT wait until it is done;
 // temporary files that killed stores left beside the file ("nelto.dat.new-" and digits, held by
 // no running store) are removed. Throws Fault: "Path/File access error" when an existing file
 // may not be written or cannot be replaced, "Permission denied" while another process holds a
 // lock on it, "Disk full" when the file system or the user's quota has no room.
-void writeSettingsFile(const std::filesystem::path& dir, std::string_view bytes);
+void writeSettingsFile(const std::filesystem::path& dir, std::string_view bytes,
+                       const std::filesystem::path& name = kSettingsFileName);
 
 // Writes all of bytes to an open descriptor, retrying short writes; throws Fault as above.
 void writeAllBytes(int fd, std::string_view bytes);

@@ -140,8 +140,7 @@ int main(int argc, char** argv) {
             if (auto it = tallies.find(kind); it != tallies.end()) line(kind, it->second);
         }
         for (const auto& [kind, t] : tallies) {
-            if (std::find_if(std::begin(kKinds), std::end(kKinds),
-                             [&](const char* k) { return kind == k; }) == std::end(kKinds)) {
+            if (std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds)) {
                 line(kind, t);
             }
         }

@@ -1,6 +1,7 @@
-// The command line: help and version, the usage line for anything else, the choice between the
-// terminal and the window, font files that cannot be used, the refusals to run without a
-// terminal or a display, which must leave everything as it was, and the calc command.
+// The command line: help and version, the error that names what is wrong with any other, a
+// settings file of the user's choice, the choice between the terminal and the window, font files
+// that cannot be used, the refusals to run without a terminal or a display, which must leave
+// everything as it was, and the calc command.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -64,41 +65,78 @@ Outcome runNelto(const std::string& arguments, bool detached = false,
                           " </dev/null");
 }
 
-bool isOneLine(const std::string& text) {
+[[maybe_unused]] bool isOneLine(const std::string& text) {
     return !text.empty() && text.find('\n') == text.size() - 1;
 }
 
-TEST(CommandLine, HelpAndVersionGoToStandardOutputWithStatusZero) {
-    for (const char* arguments : {"--help", "--version"}) {
-        const Outcome run = runNelto(arguments);
-        EXPECT_EQ(run.status, 0) << arguments;
-        EXPECT_TRUE(run.err.empty()) << arguments << ": " << run.err;
-        EXPECT_TRUE(run.out.starts_with("Nelto ") || run.out.starts_with("nelto ")) << run.out;
-        EXPECT_TRUE(run.out.ends_with("\n")) << arguments;
-    }
-    EXPECT_NE(runNelto("--help").out.find("Usage: nelto"), std::string::npos);
+// A command line that needs no program run: its exact answer on each stream, and its status.
+std::string usageError(const std::string& error) {
+    return "nelto: " + error + "\nTry 'nelto --help'.\n";
 }
 
-TEST(CommandLine, AnyOtherArgumentGivesOneUsageLineAndStatusTwo) {
-    for (const char* arguments :
-         {"--bogus", "-h", "file.dat", "--help --version", "--version x", "--font",
-          "--window --font", "--window --window", "--window --terminal", "--terminal --window",
-          "--terminal --font font.psf", "--font a.psf --font b.psf", "--help --font a.psf",
-          "--font=a.psf"}) {
-        const Outcome run = runNelto(arguments);
-        EXPECT_EQ(run.status, 2) << arguments;
-        EXPECT_TRUE(run.out.empty()) << arguments;
-        EXPECT_TRUE(run.err.starts_with("usage: nelto ")) << arguments << ": " << run.err;
-        EXPECT_TRUE(isOneLine(run.err)) << "not one line: " << run.err;
+TEST(CommandLine, AnswersHelpVersionAndEveryUsageErrorWithoutRunning) {
+    const std::string help = runNelto("--help").out;
+    const std::string version = runNelto("--version").out;
+    ASSERT_TRUE(help.starts_with("Nelto " NELTO_VERSION " - a calculator for radio-frequency"))
+        << help;
+    ASSERT_TRUE(version.starts_with("nelto " NELTO_VERSION "\nCopyright (c) 2026 The Nelto "
+                                    "authors\n"))
+        << version;
+    struct Case {
+        const char* arguments;
+        int status;
+        std::string out, err;
+    };
+    const Case cases[] = {
+        {"-h", 0, help, ""},
+        {"--he", 0, help, ""},  // long options may be abbreviated
+        {"-V", 0, version, ""},
+        {"--version --", 0, version, ""},
+        {"-hV", 0, help, ""},  // short options group; help wins
+        {"--x", 2, "", usageError("unrecognized option '--x'")},
+        {"--x=1", 2, "", usageError("unrecognized option '--x=1'")},
+        {"-x", 2, "", usageError("invalid option -- 'x'")},
+        {"--font", 2, "", usageError("option '--font' requires an argument")},
+        {"--window --settings", 2, "", usageError("option '--settings' requires an argument")},
+        {"--settings=", 2, "", usageError("option '--settings' requires an argument")},
+        {"--window=yes", 2, "", usageError("option '--window' doesn't allow an argument")},
+        {"--help=me", 2, "", usageError("option '--help' doesn't allow an argument")},
+        {"file.dat", 2, "", usageError("extra operand 'file.dat'")},
+        {"-- --window", 2, "", usageError("extra operand '--window'")},
+        {"--version x", 2, "", usageError("extra operand 'x'")},
+        {"--window --terminal", 2, "", usageError("--terminal and --window exclude each other")},
+        {"--terminal --font=a.psf", 2, "",
+         usageError("--font is for the window; it cannot be used with --terminal")},
+        {"--settings /nonexistent/dir/values.dat", 1, "",
+         "nelto: /nonexistent/dir/values.dat: there is no directory /nonexistent/dir\n"},
+        {"--settings=.", 1, "", "nelto: .: is a directory\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = runNelto(c.arguments, true, "DISPLAY=:99");
+        EXPECT_EQ(run.status, c.status) << c.arguments;
+        EXPECT_EQ(run.out, c.out) << c.arguments;
+        EXPECT_EQ(run.err, c.err) << c.arguments;
+        EXPECT_FALSE(run.settingsWritten) << c.arguments;
     }
 }
 
+#ifdef NELTO_HAVE_WINDOW
 TEST(CommandLine, HelpListsEveryOption) {
     const std::string help = runNelto("--help").out;
-    for (const char* option :
-         {"--window", "--terminal", "--font FILE", "--help", "--version", "nelto calc f=14.2"})
+    for (const char* option : {"-h, --help", "-V, --version", "--terminal", "--window",
+                               "--font FILE", "--settings FILE", "nelto calc f=14.2"})
         EXPECT_NE(help.find(option), std::string::npos) << option << " missing from:\n" << help;
 }
+#else
+TEST(CommandLine, HelpSaysThatThisBuildHasNoWindow) {
+    const std::string help = runNelto("--help").out;
+    for (const char* option : {"-h, --help", "-V, --version", "--terminal", "--settings FILE",
+                               "This build has no window display"})
+        EXPECT_NE(help.find(option), std::string::npos) << option << " missing from:\n" << help;
+    EXPECT_EQ(help.find("--window   "), std::string::npos) << "--window offered:\n" << help;
+    EXPECT_EQ(help.find("--font FILE"), std::string::npos) << "--font offered:\n" << help;
+}
+#endif
 
 TEST(CommandLine, WithoutATerminalOrAGraphicalSessionSaysSoAndTouchesNothing) {
     struct Case {
@@ -107,8 +145,9 @@ TEST(CommandLine, WithoutATerminalOrAGraphicalSessionSaysSoAndTouchesNothing) {
     };
     // An empty DISPLAY is no graphical session; --terminal wants the terminal even with one.
     for (const Case& c :
-         {Case{"", ""}, Case{"--terminal", ""}, Case{"", "DISPLAY="},
-          Case{"", "DISPLAY= WAYLAND_DISPLAY="}, Case{"--terminal", "DISPLAY=:99"}}) {
+         {Case{"", ""}, Case{"--terminal", ""}, Case{"--", ""}, Case{"--settings=v.dat", ""},
+          Case{"", "DISPLAY="}, Case{"", "DISPLAY= WAYLAND_DISPLAY="},
+          Case{"--terminal", "DISPLAY=:99"}}) {
         const Outcome run = runNelto(c.arguments, true, c.environment);
         const std::string what = std::string(c.arguments) + " with " + c.environment;
         EXPECT_EQ(run.status, 1) << what;
@@ -146,6 +185,44 @@ TEST(CommandLine, AWindowWithoutAReachableDisplayIsReportedInOneLine) {
     }
 }
 
+// The window display is a program of its own, found beside nelto in the build tree and, once
+// installed, where the installation puts it relative to nelto: also after a staged install
+// has been moved to another prefix.
+TEST(CommandLine, TheInstalledWindowDisplayIsFoundFromAnyPrefix) {
+    const ScratchDirectory dir;
+    const fs::path stage = dir.path() / "stage";
+    const std::string install = "env DESTDIR='" + stage.string() +
+                                "' '" NELTO_CMAKE "' --install '" NELTO_BUILD_DIR
+                                "' --prefix /usr/local";
+    ASSERT_EQ(runIn(dir, install).status, 0);
+    const fs::path moved = dir.path() / "elsewhere";
+    fs::rename(stage / "usr" / "local", moved);
+    EXPECT_TRUE(fs::exists(moved / "libexec" / "nelto" / "nelto-window"));
+    // No display to reach: the window display itself says so, which shows that it was found.
+    const Outcome run =
+        runIn(dir, "env -u DISPLAY -u WAYLAND_DISPLAY -u NELTO_WINDOW_PROGRAM setsid -w '" +
+                       (moved / "bin" / "nelto").string() + "' --window </dev/null");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "nelto: cannot open the window: no graphical display (DISPLAY and "
+              "WAYLAND_DISPLAY are not set)\n");
+}
+
+TEST(CommandLine, AWindowDisplayThatCannotBeStartedIsNamedInOneLine) {
+    const ScratchDirectory dir;
+    std::ofstream(dir.path() / "not-a-program") << "text\n";
+    for (const std::string& program :
+         {std::string("/nonexistent/nelto-window"), (dir.path() / "not-a-program").string()}) {
+        const Outcome run = runNelto("--window", true, "NELTO_WINDOW_PROGRAM='" + program + "'");
+        EXPECT_EQ(run.status, 1) << program;
+        EXPECT_TRUE(
+            run.err.starts_with("nelto: cannot start the window display: " + program + ": "))
+            << run.err;
+        EXPECT_TRUE(isOneLine(run.err)) << run.err;
+        EXPECT_FALSE(run.settingsWritten);
+    }
+}
+
 // A font file that cannot be used stops the program before it starts: one line naming the
 // file, status 1, nothing stored; whether the window was asked for or chosen for the font.
 TEST(CommandLine, AnUnusableFontFileIsNamedInOneLineAndNothingRuns) {
@@ -167,7 +244,8 @@ TEST(CommandLine, AnUnusableFontFileIsNamedInOneLineAndNothingRuns) {
          {Case{"--window --font missing.psf", "missing.psf"},
           Case{"--window --font text.psf", "text.psf"}, Case{"--window --font cut.psf", "cut.psf"},
           Case{"--font cut.psf --window", "cut.psf"}, Case{"--font text.psf", "text.psf"},
-          Case{"--window --font fonts", "fonts"}}) {
+          Case{"--window --font fonts", "fonts"}, Case{"--window --font=text.psf", "text.psf"},
+          Case{"--font=cut.psf", "cut.psf"}}) {
         const std::string arguments = c.arguments;
         const std::string file = c.file;
         const Outcome run =
@@ -201,12 +279,34 @@ TEST(CommandLine, AGraphicalSessionDoesNotTakeNeltoAwayFromItsTerminal) {
     EXPECT_TRUE(run.settingsWritten) << "F7 did not store the values";
 }
 
+// --settings FILE in another directory, in both of its forms: the values are read from that file
+// and stored back into it at F7, and nothing is kept in the working directory.
+TEST(CommandLine, ASettingsFileInAnotherDirectoryIsReadAndStoredThere) {
+    for (const char* option : {"--settings coils/tuner.dat", "--settings=coils/tuner.dat"}) {
+        const ScratchDirectory dir;
+        fs::create_directory(dir / "coils");
+        // f 14.2 MHz, C 47 pF, A 20 dB, Qc 0 (a lossless capacitor); no modification values yet.
+        std::ofstream(dir / "coils" / "tuner.dat", std::ios::binary)
+            << "14.2,47,20,0,0,0,0,0,0,0\r\n";
+        const Outcome run = runOnTerminal(dir, option);
+        EXPECT_EQ(run.status, 0) << option << ": " << run.err;
+        EXPECT_NE(run.out.find("-> L = 2672.8 nH"), std::string::npos) << option << ": not read";
+        // Qc 0 and the missing modification values were replaced by their placeholders.
+        EXPECT_EQ(slurp(dir / "coils" / "tuner.dat"),
+                  "14.2,47,20,10000,.000001,.000001,10,0,1,0\r\n")
+            << option;
+        EXPECT_FALSE(run.settingsWritten) << option << ": nelto.dat was written";
+    }
+}
+
 TEST(CommandLine, AFontForTheTerminalIsAUsageError) {
     const ScratchDirectory dir;
     const Outcome run = runOnTerminal(dir, "--font font.psf");
     EXPECT_EQ(run.status, 2);
     // The terminal shows standard error (after the echo of the F7 typed into it).
-    EXPECT_NE(run.out.find("usage: nelto "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("nelto: --font is for the window; add --window\r\nTry 'nelto --help'."),
+              std::string::npos)
+        << run.out;
     EXPECT_EQ(run.out.find("\x1b[?1049h"), std::string::npos) << "the program ran: " << run.out;
     EXPECT_FALSE(run.settingsWritten);
 }
@@ -278,12 +378,28 @@ TEST(CommandLine, ATerminalWithoutCursorAddressingIsRefusedBeforeAnythingIsSentT
     }
 }
 
+// A run in the terminal loads none of the window display's libraries.
+TEST(CommandLine, ARunInTheTerminalMapsNoWindowLibrary) {
+    nelto::bench::PtyChild nelto({NELTO_BINARY}, "");
+    ASSERT_TRUE(nelto.waitForFrames(1, 5s)) << "no first frame";
+    std::ifstream maps("/proc/" + std::to_string(nelto.pid()) + "/maps");
+    std::string line;
+    int libraries = 0;
+    while (std::getline(maps, line)) {
+        if (line.find(".so") != std::string::npos) ++libraries;
+        EXPECT_EQ(line.find("libSDL2"), std::string::npos) << line;
+    }
+    EXPECT_GT(libraries, 0) << "the maps were not read";
+    nelto.send("\x1b[18~");
+    EXPECT_EQ(nelto.waitForExit(), 0);
+}
+
 #ifndef NELTO_HAVE_WINDOW
 TEST(CommandLine, WindowWithoutTheWindowDisplayBuiltIsAUsageError) {
     for (const char* arguments : {"--window", "--window --font font.psf", "--font font.psf"}) {
         const Outcome run = runNelto(arguments, true, "DISPLAY=:99");
         EXPECT_EQ(run.status, 2) << arguments;
-        EXPECT_EQ(run.err, "nelto: the window display is not built into this program\n");
+        EXPECT_EQ(run.err, usageError("the window display is not built into this program"));
     }
 }
 

@@ -6,6 +6,9 @@
 #                                                   with status 0 and stores 12.5
 #   window_e2e_test.sh NELTO OUTPUT_DIR automatic  no terminal (a session of its own) but
 #                                                   DISPLAY set: the window opens by itself
+#   window_e2e_test.sh NELTO OUTPUT_DIR desktop    as the desktop entry starts it, through the
+#                                                   launcher beside NELTO: the values are read
+#                                                   from and stored to XDG_DATA_HOME/nelto
 # Leaves screenshots (main.png, typing.png, entered.png) in the output directory. Every wait polls against
 # a deadline, so a busy machine makes the test slower, not flaky.
 set -euo pipefail
@@ -46,10 +49,17 @@ unset WAYLAND_DISPLAY
 
 # The values of the settings file: f, C, A, Qc, new f, new C, old N, reserved, Di, l.
 cd "$work"
-printf '10,47,20,200,10,47,10,0,10,10,\r\n' >nelto.dat
-cp nelto.dat stored-before
+settings=nelto.dat
+if [ "$mode" = desktop ]; then
+  mkdir -p data/nelto
+  settings=data/nelto/nelto.dat
+fi
+printf '10,47,20,200,10,47,10,0,10,10,\r\n' >"$settings"
 if [ "$mode" = entry ]; then
   SDL_AUDIODRIVER=dummy "$nelto" --window </dev/null >"$out/stdout.log" 2>"$out/stderr.log" &
+elif [ "$mode" = desktop ]; then
+  SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data" setsid -w "$(dirname "$nelto")/nelto-desktop" \
+    </dev/null >"$out/stdout.log" 2>"$out/stderr.log" &
 else
   # setsid -w: a new session, so no controlling terminal; standard input and output no
   # terminal either, as when a desktop menu starts it.
@@ -140,7 +150,11 @@ if [ "$mode" = entry ]; then
 else
   expected=$'10,47,20,200,10,47,10,0,10,10\r'
 fi
-[ "$(cat nelto.dat)" = "$expected" ] || fail "stored: '$(cat -A nelto.dat)', expected '$expected'"
+[ "$(cat "$settings")" = "$expected" ] || fail "stored: '$(cat -A "$settings")', expected '$expected'"
+if [ "$mode" = desktop ]; then
+  check
+  [ ! -e nelto.dat ] || fail "the values were stored in the working directory too"
+fi
 check
 [ ! -s "$out/stdout.log" ] || fail "nelto wrote to standard output: $(head -c 200 "$out/stdout.log")"
 check

@@ -168,8 +168,9 @@ TEST_F(LineReaderTest, TwoRowLineWithEnterOnItsFirstRowLeavesTheCursorOnThatRow)
 
 TEST_F(LineReaderTest, EditingInsideAWrappedLineRewritesAcrossTheRowBoundary) {
     const std::string text(61, 'a');
-    EXPECT_EQ(read(typed(text + "b") + kHome + kInsert + typed("X") + kEnter), "X" + text + "b");
-    EXPECT_EQ(rowFrom(12, 20), "X" + std::string(60, 'a'));
+    EXPECT_EQ(read(typed(text + "b") + kHome + kInsert + typed("X") + kEnter),
+              std::string("X") + text + "b");
+    EXPECT_EQ(rowFrom(12, 20), std::string("X") + std::string(60, 'a'));
     EXPECT_EQ(rowFrom(13, 1), "ab");
     expectCursor(12, 21);
 }
@@ -212,7 +213,7 @@ TEST_F(LineReaderTest, LineLongerThanASmallViewportKeepsItsCursorInsideTheViewpo
     console.moveCursor(10, 1);
     // 200 characters need three rows; the viewport has two.
     deliver(device, typed(std::string(200, 'x')) + kHome + typed("y") + kEnd + kBackspace + kEnter);
-    EXPECT_EQ(LineReader(console).readLine(), "y" + std::string(198, 'x'));
+    EXPECT_EQ(LineReader(console).readLine(), std::string("y") + std::string(198, 'x'));
     EXPECT_EQ(rowFrom(10, 1), std::string(80, 'x'));
     EXPECT_EQ(rowFrom(11, 1), std::string(39, 'x'));
     EXPECT_EQ(rowFrom(30, 1), "row 30");
@@ -225,7 +226,7 @@ TEST_F(LineReaderTest, The256thCharacterIsRefusedWithTheBell) {
     EXPECT_EQ(device.bells(), 1);
     // Replacing inside a full line is always possible; Right at its end and Tab are refused.
     EXPECT_EQ(read(typed(full) + kHome + typed("1") + kEnd + kRight + kTab + kEnter),
-              "1" + full.substr(1));
+              std::string("1") + full.substr(1));
     EXPECT_EQ(device.bells(), 3);
 }
 

@@ -51,7 +51,10 @@ void drawScreen(nelto::Console& console) {
 std::string describe(const nelto::KeyPress& key) {
     if (key.empty()) return "nothing";
     std::string text;
-    for (unsigned char c : key) text += (text.empty() ? "" : ",") + std::to_string(c);
+    for (unsigned char c : key) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(c);
+    }
     return text;
 }
 
