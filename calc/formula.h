@@ -49,6 +49,12 @@ inline Exact squareRoot(double v) {
     return std::sqrt(v);
 }
 
+// The inductance that resonates with C at f: 1 / (4 pi^2 f^2 C) in nH for f in MHz and C in pF,
+// the product formed as ((f^2 pi^2) C) 4.
+inline Exact resonantInductance(double f, double c) {
+    return divide(1e9, square(f) * square(kPiWide) * c * 4);
+}
+
 // Whether an operand has a value, and the value widened to double.
 inline bool present(float) {
     return true;

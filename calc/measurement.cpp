@@ -18,11 +18,6 @@ CoilInputs withPlaceholders(CoilInputs in) {
     return in;
 }
 
-// 1 / (4 pi^2 f^2 C) in nH for f in MHz and C in pF, the product in its fixed order.
-Exact inductance(double f, double c) {
-    return divide(1e9, square(f) * square(kPiWide) * c * 4);
-}
-
 // 25 ohm (the line seen from the circuit) over the voltage ratio of the notch, less one.
 Exact totalResistance(double a) {
     return divide(25, std::pow(10.0, a / 20) - 1);
@@ -49,7 +44,7 @@ bool MeasurementResults::faulted() const {
 MeasurementCalculation calculateMeasurement(const CoilInputs& inputs) {
     const CoilInputs in = withPlaceholders(inputs);
     MeasurementResults r;
-    r.l = evaluate(inductance, in.f, in.c);
+    r.l = evaluate(resonantInductance, in.f, in.c);
     r.rTotal = evaluate(totalResistance, in.a);
     r.x = evaluate(reactance, in.c, in.f);
     r.rc = evaluate(divide, r.x, in.qc);

@@ -32,11 +32,6 @@ CoilInputs withPlaceholders(CoilInputs in) {
     return in;
 }
 
-// 1 / (4 pi^2 f^2 C) in nH for f in MHz and C in pF, the product in its fixed order.
-Exact inductance(double f, double c) {
-    return divide(1e9, square(f) * square(kPiWide) * c * 4);
-}
-
 // Turns go with the square root of the inductance.
 Exact toroidTurns(double lNew, double l, double oldN) {
     const Exact ratio = divide(lNew, l);
@@ -105,7 +100,7 @@ ModificationCalculation calculateModification(const CoilInputs& inputs, CalcValu
     if (holdsPlaceholder(inputs)) return out;
     const CoilInputs in = withPlaceholders(inputs);
     ModificationResults& r = out.results;
-    r.lNew = evaluate(inductance, in.newF, in.newC);
+    r.lNew = evaluate(resonantInductance, in.newF, in.newC);
     r.toroidN = evaluate(toroidTurns, r.lNew, measuredL, in.oldN);
     r.toroidIncrement = evaluate(difference, r.toroidN, in.oldN);
     r.k = evaluate(formulaScale, in.l, in.di, in.oldN, measuredL);

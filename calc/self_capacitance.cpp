@@ -12,9 +12,9 @@ Exact selfCapacitance(double f1, double c1, double f2, double c2) {
     return divide(square(f2) * c2 - square(f1) * c1, square(f1) - square(f2));
 }
 
-// 1 / (4 pi^2 f^2 (C + Cs)) in nH, the product in the order of the measurement's inductance.
+// The inductance that resonates with C + Cs at f, in nH.
 Exact inductance(double f, double c, double cs) {
-    return divide(1e9, square(f) * square(kPiWide) * (c + cs) * 4);
+    return resonantInductance(f, c + cs);
 }
 
 // f sqrt((C + Cs) / Cs): where Cs alone resonates with the coil.

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 
@@ -89,6 +90,13 @@ DecimalForm roundDigits(const DecimalForm& d, int k) {
     DecimalForm rounded = d;
     roundInPlace(rounded, static_cast<std::size_t>(k < 0 ? 0 : k));
     return rounded;
+}
+
+void appendExponent(std::string& text, int exponent) {
+    text += exponent < 0 ? "E-" : "E+";
+    const int magnitude = std::abs(exponent);
+    if (magnitude < 10) text += '0';
+    text += std::to_string(magnitude);
 }
 
 }  // namespace nelto

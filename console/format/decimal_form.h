@@ -40,4 +40,8 @@ inline char digitAt(const DecimalForm& d, int i) {
                                                            : '0';
 }
 
+// Appends the power of ten of an exponent form: "E", "+" or "-", and |exponent| in at least two
+// digits ("E+07", "E-12").
+void appendExponent(std::string& text, int exponent);
+
 }  // namespace nelto

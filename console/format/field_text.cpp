@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <cstdlib>
 
 #include "console/format/decimal_form.h"
 
@@ -38,10 +37,7 @@ std::string exponentText(const DecimalForm& d, const FieldShape& shape) {
         text += '.';
         for (int j = 0; j < shape.decimals; ++j) text += digitAt(rounded, m + j);
     }
-    text += exponent < 0 ? "E-" : "E+";
-    const int magnitude = std::abs(exponent);
-    if (magnitude < 10) text += '0';
-    text += std::to_string(magnitude);
+    appendExponent(text, exponent);
     return text;
 }
 

@@ -1,21 +1,11 @@
 #include "console/format/number_text.h"
 
-#include <cstdlib>
-
 #include "console/format/decimal_form.h"
 
 namespace nelto {
 namespace {
 
 constexpr int kTextDigits = 7;
-
-// "E", the sign and at least two digits of the exponent.
-void appendExponent(std::string& text, int exponent) {
-    text += exponent < 0 ? "E-" : "E+";
-    const int magnitude = std::abs(exponent);
-    if (magnitude < 10) text += '0';
-    text += std::to_string(magnitude);
-}
 
 // d1, then "." and the other digits when there are any, then the exponent of d1.
 void appendExponentForm(std::string& text, const DecimalForm& d) {
