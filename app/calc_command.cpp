@@ -15,7 +15,7 @@
 
 #include "app/input_value.h"
 #include "app/main_screen.h"
-#include "app/screen_lines.h"
+#include "app/screen_map.h"
 #include "calc/measurement.h"
 #include "calc/modification.h"
 #include "calc/self_capacitance.h"
@@ -76,15 +76,15 @@ struct InputName {
 
 // In the order of InputValue.
 constexpr std::array<InputName, 9> kInputs{{
-    {"f", "MHz", InputValue::F, screen_lines::kFValueLine},
-    {"C", "pF", InputValue::C, screen_lines::kCValueLine},
-    {"Qc", "", InputValue::Qc, screen_lines::kQcValueLine},
-    {"A", "dB", InputValue::A, screen_lines::kAValueLine},
-    {"new_f", "MHz", InputValue::NewF, screen_lines::kNewFValueLine},
-    {"new_C", "pF", InputValue::NewC, screen_lines::kNewCValueLine},
-    {"N", "", InputValue::OldN, screen_lines::kOldNUpperValueLine},
-    {"Di", "mm", InputValue::Di, screen_lines::kDiValueLine},
-    {"l", "mm", InputValue::L, screen_lines::kLengthValueLine},
+    {"f", "MHz", InputValue::F, screen_map::kFValueLine},
+    {"C", "pF", InputValue::C, screen_map::kCValueLine},
+    {"Qc", "", InputValue::Qc, screen_map::kQcValueLine},
+    {"A", "dB", InputValue::A, screen_map::kAValueLine},
+    {"new_f", "MHz", InputValue::NewF, screen_map::kNewFValueLine},
+    {"new_C", "pF", InputValue::NewC, screen_map::kNewCValueLine},
+    {"N", "", InputValue::OldN, screen_map::kOldNUpperValueLine},
+    {"Di", "mm", InputValue::Di, screen_map::kDiValueLine},
+    {"l", "mm", InputValue::L, screen_map::kLengthValueLine},
 }};
 
 constexpr std::string_view kSecondFrequency = "f2";
@@ -380,7 +380,7 @@ struct Report {
 };
 
 Report report(const Evaluation& e) {
-    using namespace screen_lines;
+    using namespace screen_map;
     Report out;
     out.inputs = inputLines(e);
     const MeasurementResults& m = e.measurement;

@@ -1,44 +1,28 @@
 #include "app/calculation_screens.h"
 
 #include <array>
-#include <string>
-#include <string_view>
+#include <span>
 
 #include "app/main_screen.h"
-#include "app/screen_lines.h"
-#include "console/format/field_template.h"
+#include "app/screen_map.h"
 
 namespace nelto {
 namespace {
 
-// A result line: where it stands and its template.
-using ResultLine = TemplateLine;
-using namespace screen_lines;
-
-constexpr ScreenPlace kNoticePlace{22, 46};
-constexpr std::string_view kIteratingNotice = " Iterating ..";
-
-void blank(Console& console, int row, int column, std::size_t width) {
-    console.moveCursor(row, column);
-    console.writeLine(std::string(width, ' '));
-}
-
-void blankNotice(Console& console) {
-    blank(console, kNoticePlace.row, kNoticePlace.column, kIteratingNotice.size());
-}
+using namespace screen_map;
 
 // Writes a result line at its place; a result without a value shows as a marked field.
-void showResult(MainScreen& screen, const ResultLine& line, FieldValue value) {
-    screen.showLine(line.place, line.fieldTemplate, std::span(&value, 1));
+void showResult(MainScreen& screen, const TemplateLine& line, FieldValue value) {
+    screen.showLine(line, std::span(&value, 1));
 }
 
-void showResult(MainScreen& screen, const ResultLine& line, FieldValue first, FieldValue second) {
+void showResult(MainScreen& screen, const TemplateLine& line, FieldValue first, FieldValue second) {
     const std::array values{first, second};
-    screen.showLine(line.place, line.fieldTemplate, values);
+    screen.showLine(line, values);
 }
 
 void showCylinderLines(MainScreen& screen, const CylinderResults& cylinder) {
-    blankNotice(screen.console());
+    screen.blank(kIteratingNoticeBlanking);
     showResult(screen, kCylinderNLine, cylinder.turns, cylinder.increment);
     showResult(screen, kCylinderLengthLine, cylinder.length);
 }
@@ -47,9 +31,8 @@ void showCylinderLines(MainScreen& screen, const CylinderResults& cylinder) {
 
 bool runMeasurementCalculation(MainScreen& screen, CoilInputs& inputs,
                                MeasurementResults& results) {
-    Console& console = screen.console();
-    blank(console, 12, 5, 30);
-    blank(console, 21, 5, 75);
+    screen.blank(kMeasurementPromptBlanking);
+    screen.blank(kRsRowBlanking);
     const MeasurementCalculation calculation = calculateMeasurement(inputs);
     inputs = calculation.inputs;
     results = calculation.results;
@@ -67,9 +50,7 @@ ModificationOutcome runModificationCalculation(MainScreen& screen, CoilInputs& i
                                                ModificationResults& results) {
     const ModificationCalculation calculation = calculateModification(inputs, measurement.l);
     if (calculation.outcome == ModificationOutcome::Skipped) return calculation.outcome;
-    Console& console = screen.console();
-    blank(console, 14, 5, 40);
-    blank(console, 22, 40, 35);
+    for (const Blanking& blanking : kModificationBlankings) screen.blank(blanking);
     inputs = calculation.inputs;
     results = calculation.results;
     screen.drawValueLine(inputs, InputValue::OldN);
@@ -80,8 +61,7 @@ ModificationOutcome runModificationCalculation(MainScreen& screen, CoilInputs& i
     switch (calculation.outcome) {
         case ModificationOutcome::Ready:
             // Written once for the whole iteration: every pass would write the same cells.
-            console.moveCursor(kNoticePlace.row, kNoticePlace.column);
-            console.writeLine(kIteratingNotice);
+            screen.write(kIteratingNotice);
             break;
         case ModificationOutcome::Faulted:
             // No iteration can follow a fault: the cylinder results of this calculation have no
@@ -95,9 +75,8 @@ ModificationOutcome runModificationCalculation(MainScreen& screen, CoilInputs& i
 }
 
 PassOutcome runIterationPass(MainScreen& screen, ModificationResults& results) {
-    Console& console = screen.console();
-    if (!console.pollKey().empty()) {
-        blankNotice(console);
+    if (!screen.console().pollKey().empty()) {
+        screen.blank(kIteratingNoticeBlanking);
         return PassOutcome::KeyPressed;
     }
     const IterationStep step = stepIteration(results.iteration);
@@ -108,7 +87,7 @@ PassOutcome runIterationPass(MainScreen& screen, ModificationResults& results) {
         case IterationOutcome::Converged:
             return PassOutcome::Converged;
         case IterationOutcome::Diverged:
-            blankNotice(console);
+            screen.blank(kIteratingNoticeBlanking);
             return PassOutcome::Diverged;
         case IterationOutcome::Faulted:
             break;

@@ -5,46 +5,30 @@
 #include <string>
 #include <string_view>
 
-#include "app/screen_lines.h"
 #include "console/format/field_template.h"
 
 namespace nelto {
 namespace {
 
-// Palette indices of the main screen.
-constexpr int kFrameColour = 3;  // key bar, title, headings
-constexpr int kRuleColour = 14;  // the rule of row 29 and the band of row 1
-constexpr int kTextColour = 7;   // value lines, labels, markers, results
+using namespace screen_map;
 
-constexpr std::string_view kKeyBar =
-    "    < F1 > : info                            < F7 > : exit             TOVEK ";
-constexpr std::string_view kTitle = " Q & Inductance Measurement ";
-constexpr char kLightShade[] = "\xB0";
-
-// Where one value line stands and how it is formatted.
+// A value line: its place and template, and the input it shows.
 struct ValueLine {
-    int row;
-    int column;
-    std::string_view fieldTemplate;
+    TemplateLine line;
     float CoilInputs::*member;
 };
 
-constexpr ValueLine valueLine(const TemplateLine& line, float CoilInputs::*member) {
-    return {line.place.row, line.place.column, line.fieldTemplate, member};
-}
-
-constexpr ValueLine kF = valueLine(screen_lines::kFValueLine, &CoilInputs::f);
-constexpr ValueLine kC = valueLine(screen_lines::kCValueLine, &CoilInputs::c);
-constexpr ValueLine kQc = valueLine(screen_lines::kQcValueLine, &CoilInputs::qc);
-constexpr ValueLine kA = valueLine(screen_lines::kAValueLine, &CoilInputs::a);
-constexpr ValueLine kNewF = valueLine(screen_lines::kNewFValueLine, &CoilInputs::newF);
-constexpr ValueLine kNewC = valueLine(screen_lines::kNewCValueLine, &CoilInputs::newC);
-constexpr ValueLine kOldNUpper = valueLine(screen_lines::kOldNUpperValueLine, &CoilInputs::oldN);
-constexpr ValueLine kOldNUpperInFrame =
-    valueLine(screen_lines::kOldNUpperInFrameLine, &CoilInputs::oldN);
-constexpr ValueLine kOldNLower = valueLine(screen_lines::kOldNLowerValueLine, &CoilInputs::oldN);
-constexpr ValueLine kDi = valueLine(screen_lines::kDiValueLine, &CoilInputs::di);
-constexpr ValueLine kL = valueLine(screen_lines::kLengthValueLine, &CoilInputs::l);
+constexpr ValueLine kF{kFValueLine, &CoilInputs::f};
+constexpr ValueLine kC{kCValueLine, &CoilInputs::c};
+constexpr ValueLine kQc{kQcValueLine, &CoilInputs::qc};
+constexpr ValueLine kA{kAValueLine, &CoilInputs::a};
+constexpr ValueLine kNewF{kNewFValueLine, &CoilInputs::newF};
+constexpr ValueLine kNewC{kNewCValueLine, &CoilInputs::newC};
+constexpr ValueLine kOldNUpper{kOldNUpperValueLine, &CoilInputs::oldN};
+constexpr ValueLine kOldNUpperInFrame{kOldNUpperInFrameLine, &CoilInputs::oldN};
+constexpr ValueLine kOldNLower{kOldNLowerValueLine, &CoilInputs::oldN};
+constexpr ValueLine kDi{kDiValueLine, &CoilInputs::di};
+constexpr ValueLine kL{kLengthValueLine, &CoilInputs::l};
 
 // The lines of the frame, in the order they are drawn.
 constexpr std::array kFrameLines{kF,         kC,  kQc, kA, kNewF, kNewC, kOldNUpperInFrame,
@@ -57,36 +41,14 @@ const ValueLine& lineOf(InputValue value) {
     return kValueLines[static_cast<std::size_t>(value)];
 }
 
-// A fixed text at a position.
-struct Label {
-    int row;
-    int column;
-    std::string_view text;
-};
-
-constexpr std::array kHeadings{Label{1, 25, kTitle}, Label{4, 6, "  Measured :"},
-                               Label{4, 48, "To modify the coil :"}};
-constexpr std::array kLabels{Label{10, 48, "toroid: "}, Label{15, 48, "cyl. coil: "},
-                             Label{15, 5, "   for the inductor:"},
-                             Label{5, 5, "  --------------------"}};
-
-void writeAt(Console& console, int row, int column, std::string_view text) {
-    console.moveCursor(row, column);
-    console.writeLine(text);
-}
-
-void writeLabels(Console& console, std::span<const Label> labels) {
-    for (const Label& label : labels) writeAt(console, label.row, label.column, label.text);
-}
-
 void showValueLine(MainScreen& screen, const CoilInputs& inputs, const ValueLine& line) {
     const FieldValue value = inputs.*line.member;
-    screen.showLine({line.row, line.column}, line.fieldTemplate, std::span(&value, 1));
+    screen.showLine(line.line, std::span(&value, 1));
 }
 
 // Writes one character in every column of a row, each as its own positioned line.
-void fillRow(Console& console, int row, std::string_view character) {
-    for (int column = 1; column <= kColumns; ++column) writeAt(console, row, column, character);
+void fillRow(MainScreen& screen, int row, std::string_view character) {
+    for (int column = 1; column <= kColumns; ++column) screen.write({{row, column}, character});
 }
 
 }  // namespace
@@ -94,17 +56,18 @@ void fillRow(Console& console, int row, std::string_view character) {
 void MainScreen::drawFrame(const CoilInputs& inputs) {
     lines_.forget();  // the screen has just been cleared
     console_.setColour(kFrameColour);
-    writeAt(console_, 30, 1, kKeyBar);
-    console_.setTextViewport(1, 30);
+    write(kKeyBar);
+    console_.setTextViewport(1, kRows);
     console_.setColour(kRuleColour);
-    fillRow(console_, 29, "_");
-    console_.setTextViewport(1, 28);
-    fillRow(console_, 1, kLightShade);
+    fillRow(*this, kRuleRow, kRuleCharacter);
+    console_.setTextViewport(1, kRuleRow - 1);
+    fillRow(*this, kBandRow, kBandCharacter);
     console_.setColour(kFrameColour);
-    writeLabels(console_, kHeadings);
+    for (const Label& heading : kHeadings) write(heading);
     console_.setColour(kTextColour);
     for (const ValueLine& line : kFrameLines) showValueLine(*this, inputs, line);
-    writeLabels(console_, kLabels);
+    for (const Label& label : kLabels) write(label);
+    write(kMeasurementMarker);  // drawn once without the blanking before it
 }
 
 float& inputOf(CoilInputs& inputs, InputValue value) {
@@ -117,13 +80,13 @@ void MainScreen::drawValueLine(const CoilInputs& inputs, InputValue value) {
 }
 
 void MainScreen::drawMeasurementMarker() {
-    writeAt(console_, 5, 5, std::string(75, ' '));
-    writeAt(console_, 5, 5, "  --------------------");
+    blank(kMeasurementMarkerBlanking);
+    write(kMeasurementMarker);
 }
 
 void MainScreen::drawModificationMarker() {
-    writeAt(console_, 5, 5, std::string(70, ' '));
-    writeAt(console_, 5, 45, "  ----------------------------");
+    blank(kModificationMarkerBlanking);
+    write(kModificationMarker);
 }
 
 void MainScreen::showLine(ScreenPlace place, std::string_view fieldTemplate,
@@ -140,6 +103,16 @@ void MainScreen::showLine(ScreenPlace place, std::string_view fieldTemplate,
         lines_.forget();  // the text scrolled the viewport: no cell is where it was
     }
     console_.lineBreak();
+}
+
+void MainScreen::write(const Label& label) {
+    console_.moveCursor(label.place.row, label.place.column);
+    console_.writeLine(label.text);
+}
+
+void MainScreen::blank(const Blanking& blanking) {
+    console_.moveCursor(blanking.place.row, blanking.place.column);
+    console_.writeLine(std::string(static_cast<std::size_t>(blanking.width), ' '));
 }
 
 }  // namespace nelto

@@ -7,7 +7,7 @@
 
 #include "app/input_value.h"
 #include "app/line_cover.h"
-#include "app/screen_lines.h"
+#include "app/screen_map.h"
 #include "calc/coil_inputs.h"
 #include "console/format/field_text.h"
 #include "console/screen/console.h"
@@ -44,6 +44,14 @@ class MainScreen {
     // blanked, so a shorter value leaves no tail of a wider one (a "%" form, say).
     void showLine(ScreenPlace place, std::string_view fieldTemplate,
                   std::span<const FieldValue> values);
+    void showLine(const TemplateLine& line, std::span<const FieldValue> values) {
+        showLine(line.place, line.fieldTemplate, values);
+    }
+
+    // Writes a fixed text at its place in the current colour, ended by a line break.
+    void write(const Label& label);
+    // Writes a run of blanks in the current colour, ended by a line break.
+    void blank(const Blanking& blanking);
 
   private:
     Console& console_;

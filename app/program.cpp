@@ -6,6 +6,7 @@
 
 #include "app/calculation_screens.h"
 #include "app/key_tables.h"
+#include "app/screen_map.h"
 #include "console/entry/number_entry.h"
 #include "console/screen/fault.h"
 #include "help/information_pages.h"
@@ -15,34 +16,20 @@
 namespace nelto {
 namespace {
 
-constexpr int kTextColour = 7;
-constexpr int kPromptColour = 4;
-
-// The palette entries the main screen changes after the set-up, in this order.
-struct PaletteChange {
-    int index;
-    Rgb colour;
-};
-constexpr std::array kPaletteChanges{
-    PaletteChange{0, {0, 0, 40}},    // dark blue background
-    PaletteChange{14, {50, 50, 0}},  // rule and band
-    PaletteChange{3, {0, 50, 40}},   // key bar, title, headings
-    PaletteChange{4, {50, 50, 35}},  // prompts and typed entries
-};
+using namespace screen_map;
 
 // Where a value is typed in and what follows.
 struct ValueEntry {
     std::string_view prompt;
-    int row;
-    int column;
+    ScreenPlace place;
     Stage next;
 };
 
 constexpr ValueEntry measuredEntry(std::string_view prompt) {
-    return {prompt, 12, 5, Stage::MeasurementCalculation};
+    return {prompt, kMeasurementPrompt, Stage::MeasurementCalculation};
 }
 constexpr ValueEntry modificationEntry(std::string_view prompt) {
-    return {prompt, 22, 46, Stage::ModificationCalculation};
+    return {prompt, kModificationPrompt, Stage::ModificationCalculation};
 }
 
 // The entry of each value, in the order of InputValue.
@@ -57,11 +44,6 @@ constexpr std::array<ValueEntry, 9> kEntries{{
     modificationEntry("   Di / mm  : "),  // Di
     modificationEntry("   l / mm  : "),   // l
 }};
-
-// The failed-store notice: a row the main screen leaves free.
-constexpr int kNoticeRow = 3;
-constexpr int kNoticeColumn = 5;
-constexpr std::size_t kNoticeWidth = kColumns - kNoticeColumn + 1;
 
 }  // namespace
 
@@ -205,7 +187,7 @@ Stage Program::enterValue(InputValue value) {
     // rows it scrolled give way to what the screen showed before it.
     const TextScreen::Grid before = console_.screen().grid();
     console_.setColour(kPromptColour);
-    console_.moveCursor(entry.row, entry.column);
+    console_.moveCursor(entry.place.row, entry.place.column);
     inputOf(inputs_, value) = readNumber(console_, entry.prompt);
     console_.screen().restoreGrid(before);
     console_.setColour(kTextColour);
@@ -214,7 +196,7 @@ Stage Program::enterValue(InputValue value) {
 }
 
 Stage Program::informationPages() {
-    showInformationPages(console_);
+    showInformationPages(console_, kTextColour);
     console_.clearScreen(0);
     return Stage::Close;
 }
@@ -281,16 +263,14 @@ void Program::storeAndEnd() {
 
 void Program::showNotice() {
     if (notice_.empty()) return;
-    shownNotice_ = std::exchange(notice_, {}).substr(0, kNoticeWidth);
+    shownNotice_ = std::exchange(notice_, {}).substr(0, kStoreNoticeWidth);
     console_.setColour(kTextColour);
-    console_.moveCursor(kNoticeRow, kNoticeColumn);
-    console_.writeLine(shownNotice_);
+    mainScreen_.write({kStoreNoticePlace, shownNotice_});
 }
 
 void Program::dismissNotice() {
     if (shownNotice_.empty()) return;
-    console_.moveCursor(kNoticeRow, kNoticeColumn);
-    console_.writeLine(std::string(shownNotice_.size(), ' '));
+    mainScreen_.blank({kStoreNoticePlace, static_cast<int>(shownNotice_.size())});
     shownNotice_.clear();
 }
 

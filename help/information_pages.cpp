@@ -133,7 +133,6 @@ constexpr std::array<Page, 4> kPages{{
     {kNoteToUser, true},
 }};
 
-constexpr int kTextColour = 7;
 constexpr int kFirstRow = 2;
 constexpr int kEsc = 27;
 
@@ -148,9 +147,9 @@ PageAction pageAction(const KeyPress& key) {
     return PageAction::Ignore;
 }
 
-void showPage(Console& console, const Page& page) {
+void showPage(Console& console, const Page& page, int textColour) {
     console.clearScreen(0);
-    if (page.setsColour) console.setColour(kTextColour);
+    if (page.setsColour) console.setColour(textColour);
     console.moveCursor(kFirstRow, 1);
     for (std::string_view line : page.lines) console.writeLine(line);
 }
@@ -165,9 +164,9 @@ PageAction nextAction(Console& console) {
 
 }  // namespace
 
-void showInformationPages(Console& console) {
+void showInformationPages(Console& console, int textColour) {
     for (std::size_t page = 0;; page = (page + 1) % kPages.size()) {
-        showPage(console, kPages[page]);
+        showPage(console, kPages[page], textColour);
         if (nextAction(console) == PageAction::Leave) {
             console.clearScreen(0);
             return;

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/screen_lines.h"
+#include "app/screen_map.h"
 #include "tests/e2e/tmux_pane.h"
 #include "tests/support/scratch_directory.h"
 
@@ -327,28 +327,28 @@ struct FieldPlace {
 };
 
 constexpr FieldPlace kFieldPlaces[] = {
-    {"f", screen_lines::kFValueLine, 0},
-    {"C", screen_lines::kCValueLine, 0},
-    {"Qc", screen_lines::kQcValueLine, 0},
-    {"A", screen_lines::kAValueLine, 0},
-    {"new_f", screen_lines::kNewFValueLine, 0},
-    {"new_C", screen_lines::kNewCValueLine, 0},
-    {"N", screen_lines::kOldNUpperValueLine, 0},
-    {"N", screen_lines::kOldNLowerValueLine, 0},
-    {"Di", screen_lines::kDiValueLine, 0},
-    {"l", screen_lines::kLengthValueLine, 0},
-    {"L", screen_lines::kLLine, 0},
-    {"Q", screen_lines::kQLine, 0},
-    {"X", screen_lines::kXLine, 0},
-    {"Rs", screen_lines::kRsLine, 0},
-    {"Rp", screen_lines::kRpLine, 0},
-    {"L_new", screen_lines::kLNewLine, 0},
-    {"toroid_N", screen_lines::kToroidLine, 0},
-    {"toroid_dN", screen_lines::kToroidLine, 1},
-    {"k", screen_lines::kKLine, 0},
-    {"cyl_N", screen_lines::kCylinderNLine, 0},
-    {"cyl_dN", screen_lines::kCylinderNLine, 1},
-    {"new_l", screen_lines::kCylinderLengthLine, 0},
+    {"f", screen_map::kFValueLine, 0},
+    {"C", screen_map::kCValueLine, 0},
+    {"Qc", screen_map::kQcValueLine, 0},
+    {"A", screen_map::kAValueLine, 0},
+    {"new_f", screen_map::kNewFValueLine, 0},
+    {"new_C", screen_map::kNewCValueLine, 0},
+    {"N", screen_map::kOldNUpperValueLine, 0},
+    {"N", screen_map::kOldNLowerValueLine, 0},
+    {"Di", screen_map::kDiValueLine, 0},
+    {"l", screen_map::kLengthValueLine, 0},
+    {"L", screen_map::kLLine, 0},
+    {"Q", screen_map::kQLine, 0},
+    {"X", screen_map::kXLine, 0},
+    {"Rs", screen_map::kRsLine, 0},
+    {"Rp", screen_map::kRpLine, 0},
+    {"L_new", screen_map::kLNewLine, 0},
+    {"toroid_N", screen_map::kToroidLine, 0},
+    {"toroid_dN", screen_map::kToroidLine, 1},
+    {"k", screen_map::kKLine, 0},
+    {"cyl_N", screen_map::kCylinderNLine, 0},
+    {"cyl_dN", screen_map::kCylinderNLine, 1},
+    {"new_l", screen_map::kCylinderLengthLine, 0},
 };
 
 // Where field `index` of a template starts: at a "#", or at a "." before a "#".

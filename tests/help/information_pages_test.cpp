@@ -157,7 +157,7 @@ class InformationPages : public ::testing::Test {
     }
 
     // Shows the pages with the keys scripted so far, then checks that they returned.
-    void show() { ASSERT_NO_THROW(showInformationPages(console)); }
+    void show() { ASSERT_NO_THROW(showInformationPages(console, 7)); }
 
     const std::vector<TextScreen>& shown() const { return device.shownAtWaits(); }
 
@@ -201,7 +201,7 @@ TEST_F(InformationPages, EscF7AndATypedALeaveFromEveryPageWithTheScreenCleared) 
             for (int turn = 1; turn < page; ++turn) keys.key(kSpace);
             keys.key(leave).type("f");
 
-            ASSERT_NO_THROW(showInformationPages(pages));  // F7 does not end the program here
+            ASSERT_NO_THROW(showInformationPages(pages, 7));  // F7 does not end the program here
 
             ASSERT_EQ(keys.shownAtWaits().size(), static_cast<std::size_t>(page));
             EXPECT_EQ(shownRows(pages.screen()), std::vector<std::string>(kRows));

@@ -67,6 +67,14 @@ TEST_F(ScreenSaver, OnReturnTheBackgroundIsDarkBlueAgainAndTheScreenStillBlank) 
     EXPECT_EQ(console.screen().cursorColumn(), 1);
 }
 
+TEST_F(ScreenSaver, OnReturnTheBackgroundIsWhateverItWasBefore) {
+    constexpr std::int32_t kGreen = 40 * 256;
+    console.setPaletteEntry(0, kGreen);
+    device.modifierAlone();
+    runScreenSaver(console);
+    EXPECT_EQ(packColour(console.screen().paletteEntry(0)), kGreen);
+}
+
 TEST_F(ScreenSaver, TheKeyThatEndsItIsLeftForTheNextPoll) {
     const std::vector<KeyPress> keys = {characterKey('f'), characterKey(21), characterKey(27),
                                         extendedKey(scan::kF1), extendedKey(scan::kF7)};
