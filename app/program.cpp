@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/calculation_screens.h"
-#include "app/key_tables.h"
+#include "app/key_commands.h"
 #include "app/screen_map.h"
 #include "console/entry/number_entry.h"
 #include "console/screen/fault.h"

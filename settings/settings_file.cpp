@@ -59,11 +59,11 @@ const char* faultFor(int error) {
     }
 }
 
-[[noreturn]] void raise(const char* message) {
+[[noreturn]] void fail(const char* message) {
     throw Fault(message);
 }
-[[noreturn]] void raiseErrno() {
-    raise(faultFor(errno));
+[[noreturn]] void failWithErrno() {
+    fail(faultFor(errno));
 }
 
 // An open descriptor that is closed when it goes out of scope.
@@ -80,7 +80,7 @@ class Descriptor {
     void close() {
         const int fd = fd_;
         fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) raiseErrno();
+        if (::close(fd) != 0 && errno != EINTR) failWithErrno();
     }
 
   private:
@@ -114,8 +114,8 @@ bool lockedByOther(int fd, short kind) {
 // Only a regular file is settings; a directory, pipe or device of that name is an access error.
 struct stat regularFileStatus(int fd) {
     struct stat status {};
-    if (::fstat(fd, &status) != 0) raiseErrno();
-    if (!S_ISREG(status.st_mode)) raise(kPathFileAccessError);
+    if (::fstat(fd, &status) != 0) failWithErrno();
+    if (!S_ISREG(status.st_mode)) fail(kPathFileAccessError);
     return status;
 }
 
@@ -126,10 +126,10 @@ fs::path followLinks(fs::path path) {
         std::error_code error;
         if (!fs::is_symlink(fs::symlink_status(path, error)) || error) return path;
         const fs::path target = fs::read_symlink(path, error);
-        if (error) raise(kPathFileAccessError);
+        if (error) fail(kPathFileAccessError);
         path = target.is_absolute() ? target : path.parent_path() / target;
     }
-    raise(kPathFileAccessError);
+    fail(kPathFileAccessError);
 }
 
 // Checks that an existing file may be written, before anything is touched: replacing it by a
@@ -139,11 +139,11 @@ std::optional<struct stat> existingWritableFile(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) return std::nullopt;
-        raiseErrno();
+        failWithErrno();
     }
     Descriptor file(fd);
     const struct stat status = regularFileStatus(file.get());
-    if (lockedByOther(file.get(), F_WRLCK)) raise(kPermissionDenied);
+    if (lockedByOther(file.get(), F_WRLCK)) fail(kPermissionDenied);
     return status;
 }
 
@@ -254,7 +254,7 @@ class TemporaryFile {
             const int fd =
                 ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
             if (fd < 0) {
-                if (errno != EEXIST) raiseErrno();
+                if (errno != EEXIST) failWithErrno();
                 continue;
             }
             if (claim(fd)) {
@@ -263,7 +263,7 @@ class TemporaryFile {
             }
             ::close(fd);  // another store took it for a left one and removes it
         }
-        raise(kPathFileAccessError);
+        fail(kPathFileAccessError);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -276,17 +276,17 @@ class TemporaryFile {
 
     // Flushes the contents to the disk, reporting any failure.
     void sync() {
-        if (::fsync(fd_) != 0) raiseErrno();
+        if (::fsync(fd_) != 0) failWithErrno();
     }
 
     // Puts the file in the target's place in one step, then closes it (and so gives up its
     // lock), reporting any failure.
     void renameOverAndClose(const fs::path& target) {
-        if (::rename(path_.c_str(), target.c_str()) != 0) raiseErrno();
+        if (::rename(path_.c_str(), target.c_str()) != 0) failWithErrno();
         renamed_ = true;
         const int fd = fd_;
         fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) raiseErrno();
+        if (::close(fd) != 0 && errno != EINTR) failWithErrno();
     }
 
   private:
@@ -311,11 +311,11 @@ class TemporaryFile {
 // The replaced file's owner (where this process may set it) and permission bits.
 void keepOwnerAndMode(int fd, const struct stat& old) {
     struct stat now {};
-    if (::fstat(fd, &now) != 0) raiseErrno();
+    if (::fstat(fd, &now) != 0) failWithErrno();
     if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
         [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
     }
-    if (::fchmod(fd, old.st_mode & 0777) != 0) raiseErrno();
+    if (::fchmod(fd, old.st_mode & 0777) != 0) failWithErrno();
 }
 
 // Makes the rename itself durable. The new contents are in place already, so a failure here is
@@ -349,10 +349,10 @@ std::string readSettingsFile(const fs::path& dir, const fs::path& name) {
 
 std::string readSettingsFileAt(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) raise(errno == ENOENT ? kFileNotFound : faultFor(errno));
+    if (fd < 0) fail(errno == ENOENT ? kFileNotFound : faultFor(errno));
     Descriptor file(fd);
     regularFileStatus(file.get());
-    if (lockedByOther(file.get(), F_RDLCK)) raise(kPermissionDenied);
+    if (lockedByOther(file.get(), F_RDLCK)) fail(kPermissionDenied);
     std::string bytes;
     char buffer[4096];
     while (bytes.size() < kSettingsReadLimit) {
@@ -361,7 +361,7 @@ std::string readSettingsFileAt(const fs::path& path) {
         if (count == 0) break;
         if (count < 0) {
             if (errno == EINTR) continue;
-            raiseErrno();
+            failWithErrno();
         }
         bytes.append(buffer, static_cast<std::size_t>(count));
     }
@@ -374,9 +374,9 @@ void writeAllBytes(int fd, std::string_view bytes) {
         const ssize_t count = ::write(fd, bytes.data(), bytes.size());
         if (count < 0) {
             if (errno == EINTR) continue;
-            raiseErrno();
+            failWithErrno();
         }
-        if (count == 0) raise(kDiskFull);
+        if (count == 0) fail(kDiskFull);
         bytes.remove_prefix(static_cast<std::size_t>(count));
     }
 }

@@ -20,7 +20,7 @@ constexpr std::array<LineKey, 32> kControlCodes = {
 // clang-format on
 
 // Extended keys by scan code; every scan code not listed rings the bell.
-constexpr std::array<std::pair<unsigned char, LineKey>, 22> kScanCodes = {{
+constexpr std::array<std::pair<unsigned char, LineKey>, 22> kExtendedKeyMeanings = {{
     {scan::kDelete, Delete},     {scan::kInsert, ToggleInsert}, {scan::kLeft, Left},
     {scan::kRight, Right},       {scan::kHome, Home},           {scan::kEnd, End},
     {scan::kCtrlLeft, WordLeft}, {scan::kCtrlRight, WordRight}, {scan::kCtrlEnd, EraseToEnd},
@@ -132,7 +132,7 @@ LineKey classifyKey(const KeyPress& key) {
     }
     if (!isExtended(key)) return Bell;
     const auto code = static_cast<unsigned char>(key[1]);
-    for (const auto& [scanCode, meaning] : kScanCodes) {
+    for (const auto& [scanCode, meaning] : kExtendedKeyMeanings) {
         if (scanCode == code) return meaning;
     }
     return Bell;

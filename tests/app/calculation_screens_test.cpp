@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/session.h"
+#include "tests/app/scripted_run.h"
 
 namespace {
 
 using nelto::testing::kMeasurementUnderline;
 using nelto::testing::kModificationUnderline;
 using nelto::testing::rowOf;
-using nelto::testing::Session;
+using nelto::testing::ScriptedRun;
 
 // The five measurement result lines of rows 17 to 22 (row 19 holds none of them), each as its
 // template writes it, trailing blanks included; the left half of the row after it is blank,
@@ -23,7 +23,7 @@ struct MeasurementRows {
     std::string l, q, x, rs, rp;
 };
 
-void expectMeasurementResults(const Session& session, const MeasurementRows& expected,
+void expectMeasurementResults(const ScriptedRun& session, const MeasurementRows& expected,
                               const std::string& name) {
     EXPECT_EQ(session.written(17, 5, expected.l.size()), expected.l) << name;
     EXPECT_EQ(session.written(18, 5, expected.q.size()), expected.q) << name;
@@ -48,7 +48,7 @@ const MeasurementRows kFirstExample{"-> L = 2672.8 nH   ", "-> Q =   86.6      "
 
 TEST(MeasurementScreen, TypedValueRedrawsItsLineAndTheResults) {
     // C was 0 at start-up (the placeholder took its place); now 47 is typed in.
-    Session typing("14.2,0,20,0,14.2,47,20,0,10,15\r\n");
+    ScriptedRun typing("14.2,0,20,0,14.2,47,20,0,10,15\r\n");
     typing.keys().type("c47");
     ASSERT_TRUE(typing.runUntilIdle());
     EXPECT_EQ(typing.row(12), rowOf({{5, "   C / pF : ? 47"}}));
@@ -57,7 +57,7 @@ TEST(MeasurementScreen, TypedValueRedrawsItsLineAndTheResults) {
     }
     EXPECT_EQ(typing.screen().cursorColumn(), 21) << "the line cursor after the typed text";
 
-    Session session("14.2,0,20,0,14.2,47,20,0,10,15\r\n");
+    ScriptedRun session("14.2,0,20,0,14.2,47,20,0,10,15\r\n");
     session.keys().type("c47\r");
     ASSERT_TRUE(session.runUntilIdle());
     EXPECT_EQ(session.row(7), rowOf({{5, "   C =   47.0 pF"}, {48, "   new C =   47.0 pF"}}));
@@ -101,7 +101,7 @@ TEST(MeasurementScreen, WorkedExamplesTypedInShowTheirResults) {
           "-> Rs =%-159.15E+11 ohm ", "-> Rp =%-159.16E+16 kohm "}},
     };
     for (const Case& c : cases) {
-        Session session;
+        ScriptedRun session;
         session.keys().type(c.typed);
         ASSERT_TRUE(session.runUntilIdle()) << c.name;
         EXPECT_EQ(session.row(9), c.qcRow) << c.name;
@@ -111,7 +111,7 @@ TEST(MeasurementScreen, WorkedExamplesTypedInShowTheirResults) {
 }
 
 TEST(MeasurementScreen, ZeroInputsShowAndKeepTheirPlaceholders) {
-    Session session;
+    ScriptedRun session;
     session.keys().type("f14.2\rc47\ra20\ra0\r");
     ASSERT_TRUE(session.runUntilIdle());
     const nelto::CoilInputs& inputs = session.program().inputs();
@@ -150,7 +150,7 @@ TEST(ModificationScreen, WorkedExamplesTypedInShowTheirResults) {
          "-> new l =    2.9 mm", kMeasurementUnderline},
     };
     for (const Case& c : cases) {
-        Session session(kMeasured);
+        ScriptedRun session(kMeasured);
         session.keys().key("\t").type(c.typed);
         ASSERT_TRUE(session.runUntilIdle()) << c.name;
         EXPECT_EQ(session.row(8), rowOf({{52, c.lNew}})) << c.name;
@@ -164,7 +164,7 @@ TEST(ModificationScreen, WorkedExamplesTypedInShowTheirResults) {
 }
 
 TEST(ModificationScreen, FlatSpiralKeepsItsZeroLength) {
-    Session session("14.2,47,20,0,7.1,47,20,0,10,0\r\n");
+    ScriptedRun session("14.2,47,20,0,7.1,47,20,0,10,0\r\n");
     ASSERT_TRUE(session.runUntilIdle());
     EXPECT_EQ(session.row(19), rowOf({{48, "-> new N =   39.9   (  19.9 )"}}));
     EXPECT_EQ(session.text(20, 48, 80), "-> new l =    0.0 mm");
@@ -173,7 +173,7 @@ TEST(ModificationScreen, FlatSpiralKeepsItsZeroLength) {
 }
 
 TEST(ModificationScreen, ZeroOldNAndDiameterAreReplacedShownAndKept) {
-    Session session("14.2,47,20,0,14.2,47,0,0,0,15\r\n");
+    ScriptedRun session("14.2,47,20,0,14.2,47,0,0,0,15\r\n");
     ASSERT_TRUE(session.runUntilIdle());
     EXPECT_EQ(session.row(11), rowOf({{48, "   old N =   10.0"}}));
     // k is too wide for its field: "( k =%419.552 )" runs past column 80 and wraps, and as it is
@@ -186,7 +186,7 @@ TEST(ModificationScreen, ZeroOldNAndDiameterAreReplacedShownAndKept) {
 }
 
 TEST(ModificationScreen, ModificationBlanksItsPromptAndTheNotice) {
-    Session session(kMeasured);
+    ScriptedRun session(kMeasured);
     session.keys().key("\t").type("c100\r");
     ASSERT_TRUE(session.runUntilIdle());
     EXPECT_EQ(session.row(22), rowOf({{5, "-> Rp =  20.65 kohm"}}));
@@ -194,7 +194,7 @@ TEST(ModificationScreen, ModificationBlanksItsPromptAndTheNotice) {
 }
 
 TEST(ModificationScreen, KeyDuringTheIterationStopsItAndKeepsTheOldCylinderResults) {
-    Session session(kMeasured);
+    ScriptedRun session(kMeasured);
     // A zero new f: the placeholder makes the iteration practically endless.
     session.keys().key("\t").type("f0\r").duringWork("c");
     ASSERT_TRUE(session.runUntilIdle());
@@ -248,7 +248,7 @@ TEST_F(ReadyIteration, PassWithNoKeyWaitingTakesOneStep) {
 TEST(CalculationFaults, MeasurementFaultMarksItsResultsAndStaysInTheMeasurementHalf) {
     // A notch depth so small that its power of ten is exactly 1: R total has no value, and
     // neither have Rs, Q and Rp, which are computed from it.
-    Session session(kMeasured);
+    ScriptedRun session(kMeasured);
     session.keys().type("a1E-30\r");
     ASSERT_TRUE(session.runUntilIdle());
     expectMeasurementResults(session,
@@ -259,7 +259,7 @@ TEST(CalculationFaults, MeasurementFaultMarksItsResultsAndStaysInTheMeasurementH
     EXPECT_EQ(session.program().passCount(), 1);
 
     // Correcting the value replaces the marks.
-    Session corrected(kMeasured);
+    ScriptedRun corrected(kMeasured);
     corrected.keys().type("a1E-30\ra20\r");
     ASSERT_TRUE(corrected.runUntilIdle());
     expectMeasurementResults(corrected, kFirstExample, "A 20 again");
@@ -267,7 +267,7 @@ TEST(CalculationFaults, MeasurementFaultMarksItsResultsAndStaysInTheMeasurementH
 
 TEST(CalculationFaults, MeasurementFaultAtStartUpSkipsTheModificationAndKeepsTheCounter) {
     // L for f = 1E-20 MHz is beyond the float range.
-    Session session("1E-20,47,20,0,14.2,47,20,0,10,15\r\n");
+    ScriptedRun session("1E-20,47,20,0,14.2,47,20,0,10,15\r\n");
     ASSERT_TRUE(session.runUntilIdle());
     expectMeasurementResults(
         session,
@@ -280,7 +280,7 @@ TEST(CalculationFaults, MeasurementFaultAtStartUpSkipsTheModificationAndKeepsThe
     EXPECT_EQ(session.row(12), "");
 
     // The corrected f is measured and, the counter still 0, followed by the modification.
-    Session corrected("1E-20,47,20,0,14.2,47,20,0,10,15\r\n");
+    ScriptedRun corrected("1E-20,47,20,0,14.2,47,20,0,10,15\r\n");
     corrected.keys().type("f14.2\r");
     ASSERT_TRUE(corrected.runUntilIdle());
     EXPECT_EQ(corrected.text(17, 5, 47), "-> L = 2672.8 nH");
@@ -293,7 +293,7 @@ const std::string kMarkedCylinderL = "-> new l =------- mm";
 
 TEST(CalculationFaults, ToroidFaultMarksItsLineAndStaysInTheModificationHalf) {
     // A negative new C gives a negative quotient under the toroid's square root.
-    Session session(kMeasured);
+    ScriptedRun session(kMeasured);
     session.keys().key("\t").type("c-47\r");
     ASSERT_TRUE(session.runUntilIdle());
     EXPECT_EQ(session.row(8), rowOf({{52, "-> L =-2672.8 nH"}}));
@@ -306,7 +306,7 @@ TEST(CalculationFaults, ToroidFaultMarksItsLineAndStaysInTheModificationHalf) {
     EXPECT_EQ(session.row(5), kModificationUnderline);
     EXPECT_EQ(session.program().passCount(), 1);
 
-    Session corrected(kMeasured);
+    ScriptedRun corrected(kMeasured);
     corrected.keys().key("\t").type("c-47\rc100\r");
     ASSERT_TRUE(corrected.runUntilIdle());
     EXPECT_EQ(corrected.row(12), rowOf({{48, "-> new N =   13.7   (  -6.3 )"}}));
@@ -315,7 +315,7 @@ TEST(CalculationFaults, ToroidFaultMarksItsLineAndStaysInTheModificationHalf) {
 
 TEST(CalculationFaults, ScaleFaultMarksKAndStartsNoIteration) {
     // k for an old N of 1E-20 is beyond the float range.
-    Session session(kMeasured);
+    ScriptedRun session(kMeasured);
     session.keys().key("\t").type("n1E-20\r");
     ASSERT_TRUE(session.runUntilIdle());
     EXPECT_EQ(session.row(12), rowOf({{48, "-> new N =    0.0   (   0.0 )"}}));
@@ -324,7 +324,7 @@ TEST(CalculationFaults, ScaleFaultMarksKAndStartsNoIteration) {
     EXPECT_EQ(session.row(5), kModificationUnderline);
     EXPECT_EQ(session.program().passCount(), 1);
 
-    Session corrected(kMeasured);
+    ScriptedRun corrected(kMeasured);
     corrected.keys().key("\t").type("n1E-20\rn20\r");
     ASSERT_TRUE(corrected.runUntilIdle());
     EXPECT_EQ(corrected.row(16), rowOf({{48, "   old N =   20.0"}, {68, "( k = 1.324 )"}}));
@@ -334,7 +334,7 @@ TEST(CalculationFaults, ScaleFaultMarksKAndStartsNoIteration) {
 TEST(CalculationFaults, IterationFaultMarksTheCylinderLinesAndKeepsTheOthers) {
     // A flat spiral (l = 0) aimed at new f 100, new C 470 overshoots until the formula leaves
     // the float range.
-    Session session("14.2,47,20,0,100,470,20,0,10,0\r\n");
+    ScriptedRun session("14.2,47,20,0,100,470,20,0,10,0\r\n");
     ASSERT_TRUE(session.runUntilIdle());
     EXPECT_EQ(session.row(8), rowOf({{52, "-> L =    5.4 nH"}}));
     EXPECT_EQ(session.row(12), rowOf({{48, "-> new N =    0.9   ( -19.1 )"}}));
@@ -345,7 +345,7 @@ TEST(CalculationFaults, IterationFaultMarksTheCylinderLinesAndKeepsTheOthers) {
     EXPECT_EQ(session.program().passCount(), 0);
 
     // From the modification half the fault returns there.
-    Session again("14.2,47,20,0,100,470,20,0,10,0\r\n");
+    ScriptedRun again("14.2,47,20,0,100,470,20,0,10,0\r\n");
     again.keys().key("\t").key("\r");
     ASSERT_TRUE(again.runUntilIdle());
     EXPECT_EQ(again.row(5), kModificationUnderline);
@@ -354,7 +354,7 @@ TEST(CalculationFaults, IterationFaultMarksTheCylinderLinesAndKeepsTheOthers) {
 
     // A usable target clears the marks. The first one completed raises the counter and, as at
     // start-up, hands over to the measurement half.
-    Session corrected("14.2,47,20,0,100,470,20,0,10,0\r\n");
+    ScriptedRun corrected("14.2,47,20,0,100,470,20,0,10,0\r\n");
     corrected.keys().key("\t").type("f7.1\r").key("\t").type("c47\r");
     ASSERT_TRUE(corrected.runUntilIdle());
     EXPECT_EQ(corrected.row(19), rowOf({{48, "-> new N =   39.9   (  19.9 )"}}));
@@ -363,7 +363,7 @@ TEST(CalculationFaults, IterationFaultMarksTheCylinderLinesAndKeepsTheOthers) {
 }
 
 TEST(CalculationFaults, ModificationFaultAtStartUpGoesToTheMeasurementHalf) {
-    Session session("14.2,47,20,0,14.2,-47,20,0,10,15\r\n");
+    ScriptedRun session("14.2,47,20,0,14.2,-47,20,0,10,15\r\n");
     ASSERT_TRUE(session.runUntilIdle());
     EXPECT_EQ(session.row(12), rowOf({{48, "-> new N =-------   ( ----- )"}}));
     EXPECT_EQ(session.row(19), rowOf({{48, kMarkedCylinderN}}));

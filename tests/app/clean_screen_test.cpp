@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/session.h"
+#include "tests/app/scripted_run.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ using nelto::testing::kTitleRow;
 using nelto::testing::kUsable;
 using nelto::testing::kZeroNewF;
 using nelto::testing::rowOf;
-using nelto::testing::Session;
+using nelto::testing::ScriptedRun;
 
 using Screen = std::array<std::string, 31>;  // rows 1-30; [0] is not used
 
@@ -97,7 +97,7 @@ TEST(CleanScreen, KeySequencesLeaveOnlyWhatTheProgramMeans) {
          "14.2,47,20,0,14.2,.018,20,0,10,15\r\n", "\tc47\r", modifying},
     };
     for (const Case& c : cases) {
-        Session session(c.settings ? std::optional<std::string_view>(*c.settings) : std::nullopt);
+        ScriptedRun session(c.settings ? std::optional<std::string_view>(*c.settings) : std::nullopt);
         session.keys().type(c.typed);
         ASSERT_TRUE(session.runUntilIdle()) << c.name;
         for (int row = 1; row <= 30; ++row) {
@@ -122,7 +122,7 @@ TEST(CleanScreen, TheIterationNoticeGoesHoweverTheIterationEnds) {
         {"faulted", "14.2,47,20,0,100,470,20,0,10,0\r\n", {}},
     };
     for (const Ending& e : endings) {
-        Session session(e.settings);
+        ScriptedRun session(e.settings);
         for (const KeyPress& key : e.duringWork) session.keys().duringWork(key);
         ASSERT_TRUE(session.runUntilIdle()) << e.name;
         EXPECT_EQ(session.text(22, 40, 80), "") << e.name;

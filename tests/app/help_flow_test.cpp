@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/session.h"
+#include "tests/app/scripted_run.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ using nelto::testing::kRuleRow;
 using nelto::testing::kTitleRow;
 using nelto::testing::kUsable;
 using nelto::testing::rowOf;
-using nelto::testing::Session;
+using nelto::testing::ScriptedRun;
 namespace scan = nelto::scan;
 
 const KeyPress kCtrlU = characterKey(21);  // also a typed section sign
@@ -30,7 +30,7 @@ const KeyPress kAltY = extendedKey(21);    // its scan code is 21
 const std::string kPageOneHeading = "    ****   Information of the program Nelto  ****";
 
 // The main screen as a screen set-up leaves it with kUsable's values and the counter above 0.
-void expectRebuiltMainScreen(const Session& session, const std::string& name) {
+void expectRebuiltMainScreen(const ScriptedRun& session, const std::string& name) {
     EXPECT_EQ(session.row(1), kTitleRow) << name;
     EXPECT_EQ(session.row(5), kMeasurementUnderline) << name;
     EXPECT_EQ(session.row(6), rowOf({{5, "   f =  14.20 MHz"}, {48, "   new f =  14.20 MHz"}}))
@@ -62,7 +62,7 @@ TEST(HelpFlow, LeavingTheInformationPagesRebuildsTheScreenWithoutModificationRes
          {extendedKey(scan::kF1), " ", " ", " ", " ", "\x1b"}},
     };
     for (const Case& c : cases) {
-        Session session(kUsable);
+        ScriptedRun session(kUsable);
         for (const KeyPress& key : c.keys) session.keys().key(key);
         ASSERT_TRUE(session.runUntilIdle()) << c.name << ": the program did not end";
         EXPECT_FALSE(session.status()) << c.name;
@@ -88,7 +88,7 @@ TEST(HelpFlow, InformationPagesShowOnAClearedScreenWhileOpen) {
         {"page 1 again after page 4", {";", " ", " ", " ", " "}, 2, kPageOneHeading},
     };
     for (const Case& c : cases) {
-        Session session(kUsable);
+        ScriptedRun session(kUsable);
         for (const KeyPress& key : c.keys) session.keys().key(key);
         ASSERT_TRUE(session.runUntilIdle()) << c.name;
         EXPECT_EQ(session.row(c.row), c.text) << c.name;
@@ -99,7 +99,7 @@ TEST(HelpFlow, InformationPagesShowOnAClearedScreenWhileOpen) {
 
 TEST(HelpFlow, ScreenSaverBlanksTheScreenBlackUntilAKey) {
     for (const KeyPress& saver : {kCtrlU, kAltY}) {
-        Session session(kUsable);
+        ScriptedRun session(kUsable);
         session.keys().key(saver);
         ASSERT_TRUE(session.runUntilIdle());
         for (int r = 1; r <= 30; ++r) EXPECT_EQ(session.row(r), "") << "row " << r;
@@ -109,7 +109,7 @@ TEST(HelpFlow, ScreenSaverBlanksTheScreenBlackUntilAKey) {
 
 TEST(HelpFlow, KeyThatEndsTheScreenSaverActsOnTheRebuiltScreen) {
     for (const KeyPress& saver : {kCtrlU, kAltY}) {
-        Session session(kUsable);
+        ScriptedRun session(kUsable);
         session.keys().key(saver).key("f");
         ASSERT_TRUE(session.runUntilIdle());
         EXPECT_EQ(session.row(12), rowOf({{5, "   f / MHz : ?"}})) << "the f entry is open";
@@ -118,13 +118,13 @@ TEST(HelpFlow, KeyThatEndsTheScreenSaverActsOnTheRebuiltScreen) {
     }
 
     // A key without a command of the measurement half ends it and does nothing more.
-    Session other(kUsable);
+    ScriptedRun other(kUsable);
     other.keys().key(kCtrlU).key("x");
     ASSERT_TRUE(other.runUntilIdle());
     EXPECT_EQ(other.row(12), "");
     expectRebuiltMainScreen(other, "x after the screen saver");
 
-    Session modifier(kUsable);
+    ScriptedRun modifier(kUsable);
     modifier.keys().key(kCtrlU).modifierAlone();
     ASSERT_TRUE(modifier.runUntilIdle());
     EXPECT_EQ(modifier.row(12), "") << "a modifier alone leaves no command";
@@ -135,7 +135,7 @@ TEST(HelpFlow, WithTheCounterAtZeroTheRebuildsIterationTakesTheKeyThatEndedTheSc
     // The start-up iteration diverges, so the counter stays 0 and every measurement is followed
     // by the modification. After the screen saver the rebuild's iteration polls the waiting "f":
     // it stops the iteration and opens no entry.
-    Session session(kDiverging);
+    ScriptedRun session(kDiverging);
     session.keys().key(kCtrlU).key("f");
     ASSERT_TRUE(session.runUntilIdle());
     EXPECT_EQ(session.program().passCount(), 0);
@@ -145,7 +145,7 @@ TEST(HelpFlow, WithTheCounterAtZeroTheRebuildsIterationTakesTheKeyThatEndedTheSc
     EXPECT_EQ(session.text(12, 5, 47), "") << "no f entry";
 
     // Leaving the pages leaves no key waiting: the rebuild's iteration diverges as at start-up.
-    Session pages(kDiverging);
+    ScriptedRun pages(kDiverging);
     pages.keys().key(extendedKey(scan::kF1)).key("\x1b");
     ASSERT_TRUE(pages.runUntilIdle());
     EXPECT_EQ(pages.program().passCount(), 0);

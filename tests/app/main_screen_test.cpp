@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/app/session.h"
+#include "tests/app/scripted_run.h"
 
 namespace {
 
@@ -16,11 +16,11 @@ using nelto::testing::kModificationUnderline;
 using nelto::testing::kRuleRow;
 using nelto::testing::kTitleRow;
 using nelto::testing::rowOf;
-using nelto::testing::Session;
+using nelto::testing::ScriptedRun;
 namespace scan = nelto::scan;
 
 TEST(MainScreen, FirstStartWithoutSettingsShowsEveryRowOfTheScreenMap) {
-    Session session;
+    ScriptedRun session;
     ASSERT_TRUE(session.runUntilIdle());
 
     const std::string expected[31] = {
@@ -66,7 +66,7 @@ TEST(MainScreen, FirstStartWithoutSettingsShowsEveryRowOfTheScreenMap) {
 }
 
 TEST(MainScreen, FrameUsesItsColoursAndPalette) {
-    Session session;
+    ScriptedRun session;
     ASSERT_TRUE(session.runUntilIdle());
 
     EXPECT_EQ(session.colourAt(1, 1), 14) << "band";
@@ -118,7 +118,7 @@ TEST(MainScreen, SwitchingSectionsMovesTheOneUnderline) {
          kModificationUnderline},
     };
     for (const Case& c : cases) {
-        Session session;
+        ScriptedRun session;
         for (const auto& key : c.keys) session.keys().key(key);
         ASSERT_TRUE(session.runUntilIdle()) << c.name;
         EXPECT_EQ(session.row(5), c.underline) << c.name;
@@ -127,7 +127,7 @@ TEST(MainScreen, SwitchingSectionsMovesTheOneUnderline) {
 
 TEST(MainScreen, UpperOldNLineGainsItsTwoTrailingBlanksOnRedraw) {
     // An old N too wide for its field: before the redraw both lines read "   old N =%123456.0".
-    Session session("14.2,47,20,0,.000001,47,123456,0,10,15\r\n");
+    ScriptedRun session("14.2,47,20,0,.000001,47,123456,0,10,15\r\n");
     session.keys().key("\t").type("n5\r");
     ASSERT_TRUE(session.runUntilIdle());
 

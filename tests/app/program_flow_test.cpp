@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/session.h"
+#include "tests/app/scripted_run.h"
 
 namespace {
 
@@ -22,18 +22,18 @@ using nelto::testing::kPlaceholder;
 using nelto::testing::kUsable;
 using nelto::testing::kZeroNewF;
 using nelto::testing::rowOf;
-using nelto::testing::Session;
+using nelto::testing::ScriptedRun;
 namespace scan = nelto::scan;
 
 // The rows of the whole screen.
-std::vector<std::string> rows(const Session& session) {
+std::vector<std::string> rows(const ScriptedRun& session) {
     std::vector<std::string> all;
     for (int r = 1; r <= 30; ++r) all.push_back(session.row(r));
     return all;
 }
 
 // The modification half's result rows as the start-up with kUsable leaves them.
-void expectUsableModificationResults(const Session& session) {
+void expectUsableModificationResults(const ScriptedRun& session) {
     EXPECT_EQ(session.row(8), rowOf({{52, "-> L = 2672.8 nH"}}));
     EXPECT_EQ(session.row(12), rowOf({{48, "-> new N =   20.0   (   0.0 )"}}));
     EXPECT_EQ(session.row(16), rowOf({{48, "   old N =   20.0"}, {68, "( k = 1.324 )"}}));
@@ -42,7 +42,7 @@ void expectUsableModificationResults(const Session& session) {
 }
 
 TEST(StartUp, WithUsableValuesRunsMeasurementModificationAndIteration) {
-    Session session(kUsable);
+    ScriptedRun session(kUsable);
     ASSERT_TRUE(session.runUntilIdle());
 
     EXPECT_EQ(session.program().passCount(), 1);
@@ -53,7 +53,7 @@ TEST(StartUp, WithUsableValuesRunsMeasurementModificationAndIteration) {
 }
 
 TEST(StartUp, WithAPlaceholderSkipsTheModification) {
-    Session session(kPlaceholder);
+    ScriptedRun session(kPlaceholder);
     ASSERT_TRUE(session.runUntilIdle());
 
     EXPECT_EQ(session.program().passCount(), 1);
@@ -62,7 +62,7 @@ TEST(StartUp, WithAPlaceholderSkipsTheModification) {
 }
 
 TEST(StartUp, ShortSettingsFileKeepsTheValuesReadAndGoesOn) {
-    Session session("1,2,3\r\n");
+    ScriptedRun session("1,2,3\r\n");
     // new f and new C are still 0 when the modification is first reached: it runs once with
     // their placeholders, and the iteration towards the enormous L new goes on until a key.
     session.keys().duringWork("x");
@@ -97,7 +97,7 @@ TEST(StartUp, EveryLoadFaultGoesOnOnceWithTheValuesReadBeforeIt) {
          7},
     };
     for (const Case& c : cases) {
-        Session session(c.file ? std::optional<std::string_view>(*c.file) : std::nullopt);
+        ScriptedRun session(c.file ? std::optional<std::string_view>(*c.file) : std::nullopt);
         if (!c.file) std::filesystem::create_directory(session.directory() / "nelto.dat");
         ASSERT_TRUE(session.runUntilIdle()) << c.name;
         // C is 0, so the measurement puts its placeholder in and the modification is skipped.
@@ -111,7 +111,7 @@ TEST(StartUp, EveryLoadFaultGoesOnOnceWithTheValuesReadBeforeIt) {
 }
 
 TEST(StartUp, IterationStoppedByAKeyLeavesTheCounterAtZero) {
-    Session session(kZeroNewF);
+    ScriptedRun session(kZeroNewF);
     // The key arrives while the iteration works; it stops it and is not a command ("A" would
     // end the program in the modification section).
     session.keys().duringWork("A");
@@ -126,7 +126,7 @@ TEST(StartUp, IterationStoppedByAKeyLeavesTheCounterAtZero) {
 }
 
 TEST(StartUp, AfterAStoppedIterationTheNextMeasurementIsFollowedByTheModification) {
-    Session session(kZeroNewF);
+    ScriptedRun session(kZeroNewF);
     // Back to the measurement half and a new A: the measurement is followed by the
     // modification again, which the placeholder in new f now skips.
     session.keys().duringWork(" ").key("\t").type("a20\r");
@@ -139,7 +139,7 @@ TEST(StartUp, AfterAStoppedIterationTheNextMeasurementIsFollowedByTheModificatio
 }
 
 TEST(StartUp, DivergedIterationReturnsToTheMeasurementSectionWithoutItsNotice) {
-    Session session(kDiverging);
+    ScriptedRun session(kDiverging);
     ASSERT_TRUE(session.runUntilIdle());
 
     EXPECT_EQ(session.program().passCount(), 0);
@@ -150,7 +150,7 @@ TEST(StartUp, DivergedIterationReturnsToTheMeasurementSectionWithoutItsNotice) {
 }
 
 TEST(ModificationSection, EnterWithAPlaceholderChangesNothingButTheCounterAndSection) {
-    Session session(kPlaceholder);
+    ScriptedRun session(kPlaceholder);
     // A value typed in the modification half: the calculation is skipped, so nothing blanks the
     // prompt row; the entry has left it as it was all the same.
     session.keys().key("\t").type("i0\r");
@@ -163,7 +163,7 @@ TEST(ModificationSection, EnterWithAPlaceholderChangesNothingButTheCounterAndSec
     EXPECT_EQ(session.row(17), rowOf({{5, "-> L = 2672.8 nH"}, {48, "      Di =    0.0 mm"}}));
 
     // Enter and Space in the modification half do the same.
-    Session again(kPlaceholder);
+    ScriptedRun again(kPlaceholder);
     again.keys().key("\t").type("i0\r").key("\t").key("\r").key("\t").key(" ");
     ASSERT_TRUE(again.runUntilIdle());
     EXPECT_EQ(again.row(22), prompt);
@@ -173,7 +173,7 @@ TEST(ModificationSection, EnterWithAPlaceholderChangesNothingButTheCounterAndSec
 
 TEST(ModificationSection, EnterAndSpaceRunTheCalculationAgain) {
     for (const KeyPress& key : {KeyPress("\r"), KeyPress(" ")}) {
-        Session session(kUsable);
+        ScriptedRun session(kUsable);
         session.keys().key("\t").type("f0\r").duringWork("x").key(key);
         ASSERT_TRUE(session.runUntilIdle());
         // new f is the placeholder now: the calculation is skipped.
@@ -199,11 +199,11 @@ TEST(KeyLoops, KeysWithoutMeaningChangeNothing) {
         {"other extended keys", {}, {extendedKey(scan::kF2), extendedKey(scan::kPageDown)}},
     };
     for (const Case& c : cases) {
-        Session reference(kUsable);
+        ScriptedRun reference(kUsable);
         for (const auto& key : c.before) reference.keys().key(key);
         ASSERT_TRUE(reference.runUntilIdle()) << c.name;
 
-        Session session(kUsable);
+        ScriptedRun session(kUsable);
         for (const auto& key : c.before) session.keys().key(key);
         for (const auto& key : c.keys) session.keys().key(key);
         ASSERT_TRUE(session.runUntilIdle()) << c.name;
@@ -224,7 +224,7 @@ TEST(Exit, F7StoresTheValuesAndEndsWithStatusZero) {
         {"typed A in the modification half", {"\t", "A"}},
     };
     for (const Case& c : cases) {
-        Session session;
+        ScriptedRun session;
         for (const auto& key : c.keys) session.keys().key(key);
         EXPECT_FALSE(session.runUntilIdle()) << c.name;
         EXPECT_EQ(session.status(), 0) << c.name;
@@ -236,7 +236,7 @@ TEST(Exit, F7StoresTheValuesAndEndsWithStatusZero) {
 TEST(Exit, StoresTheValuesInMemoryAndCarriesTheReservedOneThrough) {
     // The reserved eighth value, put there by another tool, is never shown or typed; an
     // eleventh value is not read and not written back.
-    Session session("14.2,47,20,0,.000001,47,20,99,10,15,11\r\n");
+    ScriptedRun session("14.2,47,20,0,.000001,47,20,99,10,15,11\r\n");
     session.keys().type("c100\r").key(extendedKey(scan::kF7));
     EXPECT_FALSE(session.runUntilIdle());
     EXPECT_EQ(session.status(), 0);
@@ -244,7 +244,7 @@ TEST(Exit, StoresTheValuesInMemoryAndCarriesTheReservedOneThrough) {
 }
 
 TEST(Exit, TypedAInTheMeasurementHalfOpensTheAEntryInstead) {
-    Session session;
+    ScriptedRun session;
     session.keys().type("A7");
     ASSERT_TRUE(session.runUntilIdle());
     EXPECT_EQ(session.row(12), rowOf({{5, "   A / dB : ? 7"}}));
@@ -252,7 +252,7 @@ TEST(Exit, TypedAInTheMeasurementHalfOpensTheAEntryInstead) {
 }
 
 TEST(Exit, BreakWhileTypingEndsWithoutStoring) {
-    Session session(kUsable);
+    ScriptedRun session(kUsable);
     session.keys().type("c4").key("\x03").key("x");
     EXPECT_FALSE(session.runUntilIdle());
     EXPECT_EQ(session.status(), 0);
@@ -260,7 +260,7 @@ TEST(Exit, BreakWhileTypingEndsWithoutStoring) {
 }
 
 TEST(Exit, FailedStoreRebuildsTheScreenWithANoticeUntilTheNextKey) {
-    Session session;
+    ScriptedRun session;
     std::filesystem::create_directory(session.directory() / "nelto.dat");
     session.keys().type("f14.2\r").key("\t").key(extendedKey(scan::kF7));
     ASSERT_TRUE(session.runUntilIdle());
@@ -273,14 +273,14 @@ TEST(Exit, FailedStoreRebuildsTheScreenWithANoticeUntilTheNextKey) {
         << "the values are kept";
 
     // The next key takes the notice away and acts as usual; F7 can be tried again.
-    Session retried;
+    ScriptedRun retried;
     std::filesystem::create_directory(retried.directory() / "nelto.dat");
     retried.keys().key(extendedKey(scan::kF7)).key("\t");
     ASSERT_TRUE(retried.runUntilIdle());
     EXPECT_EQ(retried.row(3), "");
     EXPECT_EQ(retried.row(5), kModificationUnderline);
 
-    Session twice;
+    ScriptedRun twice;
     std::filesystem::create_directory(twice.directory() / "nelto.dat");
     twice.keys().key(extendedKey(scan::kF7)).key(extendedKey(scan::kF7));
     ASSERT_TRUE(twice.runUntilIdle());
@@ -288,7 +288,7 @@ TEST(Exit, FailedStoreRebuildsTheScreenWithANoticeUntilTheNextKey) {
 }
 
 TEST(ErrorRoute, ConsoleFaultRebuildsTheScreenAndKeepsTheValues) {
-    Session session;
+    ScriptedRun session;
     session.keys().type("f14.2\r").type("c47\r").key("\t");
     session.keys().failWhenKeysLeft(0);
     ASSERT_TRUE(session.runUntilIdle());
@@ -302,7 +302,7 @@ TEST(ErrorRoute, ConsoleFaultRebuildsTheScreenAndKeepsTheValues) {
 }
 
 TEST(ErrorRoute, FaultDuringATypedEntryLeavesTheValueUnchanged) {
-    Session session(kUsable);
+    ScriptedRun session(kUsable);
     session.keys().type("c4");
     session.keys().failWhenKeysLeft(0);
     ASSERT_TRUE(session.runUntilIdle());

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/session.h"
+#include "tests/app/scripted_run.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using nelto::testing::kRuleRow;
 using nelto::testing::kTitleRow;
 using nelto::testing::kUsable;
 using nelto::testing::rowOf;
-using nelto::testing::Session;
+using nelto::testing::ScriptedRun;
 
 // A value line after 7 was typed in: where it starts and what it shows.
 struct ShownLine {
@@ -71,7 +71,7 @@ const std::vector<EntryCase>& entryCases() {
 
 TEST(ValueEntry, EachValueKeyPromptsAtItsSectionsPlaceInThePromptColour) {
     for (const EntryCase& c : entryCases()) {
-        Session session(kUsable);
+        ScriptedRun session(kUsable);
         for (const KeyPress& key : c.keys) session.keys().key(key);
         ASSERT_TRUE(session.runUntilIdle()) << c.name;
         const int end = c.promptColumn + static_cast<int>(c.prompt.size()) + 1;
@@ -88,7 +88,7 @@ TEST(ValueEntry, EachValueKeyPromptsAtItsSectionsPlaceInThePromptColour) {
 
 TEST(ValueEntry, TypedValueReplacesTheStoredOneAndRedrawsItsLinesThenCalculates) {
     for (const EntryCase& c : entryCases()) {
-        Session session(kUsable);
+        ScriptedRun session(kUsable);
         for (const KeyPress& key : c.keys) session.keys().key(key);
         session.keys().type("7\r");
         ASSERT_TRUE(session.runUntilIdle()) << c.name;
@@ -109,12 +109,12 @@ TEST(ValueEntry, TypedValueReplacesTheStoredOneAndRedrawsItsLinesThenCalculates)
 TEST(ValueEntry, TypedZeroIsStoredAsZeroUntilACalculationReplacesIt) {
     // In the modification half a typed 0 stays 0 when the calculation is skipped, and becomes
     // the placeholder when it runs.
-    Session skipped("14.2,47,20,0,.000001,47,20,0,10,15\r\n");
+    ScriptedRun skipped("14.2,47,20,0,.000001,47,20,0,10,15\r\n");
     skipped.keys().key("\t").type("l0\r");
     ASSERT_TRUE(skipped.runUntilIdle());
     EXPECT_EQ(skipped.program().inputs().l, 0.0f);
 
-    Session computed(kUsable);
+    ScriptedRun computed(kUsable);
     computed.keys().key("\t").type("n0\r");
     ASSERT_TRUE(computed.runUntilIdle());
     EXPECT_EQ(computed.program().inputs().oldN, 10.0f);
@@ -122,7 +122,7 @@ TEST(ValueEntry, TypedZeroIsStoredAsZeroUntilACalculationReplacesIt) {
 }
 
 TEST(ValueEntry, RepeatedFailedEntriesScrollOnlyTheRowsAboveTheRule) {
-    Session session(kUsable);
+    ScriptedRun session(kUsable);
     // Each failed line adds three rows below the prompt of row 22: an empty one, "Redo from
     // start" and the prompt again. Four of them bring the prompt to row 34, so rows 1-28 have
     // scrolled by six while the entry goes on; rows 29 and 30 stay.
@@ -156,8 +156,8 @@ TEST(ValueEntry, EntryLeavesTheScreenAsTheSameValueTypedAtOnce) {
         {"modification, l", {"\t"}, "l"},
     };
     for (const Case& c : cases) {
-        Session failing(kUsable);
-        Session atOnce(kUsable);
+        ScriptedRun failing(kUsable);
+        ScriptedRun atOnce(kUsable);
         for (const KeyPress& key : c.section) {
             failing.keys().key(key);
             atOnce.keys().key(key);

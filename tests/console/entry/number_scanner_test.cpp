@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/console/entry/exact_decimal.h"
+#include "tests/console/entry/decimal_to_binary_reference.h"
 
 namespace nelto {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "tests/console/format/exact_decimal.h"
+#include "tests/console/format/binary_to_decimal_reference.h"
 #include "tests/console/format/sweep_values.h"
 
 namespace nelto {

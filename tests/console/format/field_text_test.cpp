@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/format/field_template.h"
-#include "tests/console/format/exact_decimal.h"
+#include "tests/console/format/binary_to_decimal_reference.h"
 #include "tests/console/format/sweep_values.h"
 
 namespace nelto {

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "tests/console/format/exact_decimal.h"
+#include "tests/console/format/binary_to_decimal_reference.h"
 #include "tests/console/format/sweep_values.h"
 
 namespace nelto {

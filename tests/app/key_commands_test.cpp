@@ -1,6 +1,6 @@
 // The two key tables: which key press asks for what in each half of the main screen.
 
-#include "app/key_tables.h"
+#include "app/key_commands.h"
 
 #include <gtest/gtest.h>
 

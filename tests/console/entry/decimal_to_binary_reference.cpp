@@ -1,4 +1,4 @@
-#include "tests/console/entry/exact_decimal.h"
+#include "tests/console/entry/decimal_to_binary_reference.h"
 
 #include <algorithm>
 #include <cctype>

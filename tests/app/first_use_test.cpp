@@ -1,7 +1,7 @@
 // A whole session as a new user has it: first start, a measurement, a coil modification, exit,
 // and the next start with the stored values.
 
-#include "tests/app/session.h"
+#include "tests/app/scripted_run.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,11 @@ using nelto::testing::kKeyBarRow;
 using nelto::testing::kRuleRow;
 using nelto::testing::kTitleRow;
 using nelto::testing::rowOf;
-using nelto::testing::Session;
+using nelto::testing::ScriptedRun;
 namespace scan = nelto::scan;
 
-TEST(Session, FirstMeasurementAndModificationThenExitAndRestart) {
-    Session session;
+TEST(FirstUse, FirstMeasurementAndModificationThenExitAndRestart) {
+    ScriptedRun session;
     session.keys().type("f14.2\r").type("c47\r").type("a20\r");
     session.keys().key("\t");
     // The first new f meets a zero new C, which the placeholder replaces: the iteration would
@@ -69,7 +69,7 @@ TEST(Session, FirstMeasurementAndModificationThenExitAndRestart) {
     EXPECT_EQ(session.storedFile(), "14.2,47,20,10000,7.1,47,20,0,10,15\r\n");
 
     // The next start reads the values back and runs both calculations at once.
-    Session next(*session.storedFile());
+    ScriptedRun next(*session.storedFile());
     ASSERT_TRUE(next.runUntilIdle());
     EXPECT_EQ(next.row(5), rowOf({{5, "  --------------------"}}));
     EXPECT_EQ(next.row(8), rowOf({{52, "-> L =10691.1 nH"}}));

@@ -57,10 +57,10 @@ class FaultingDevice : public ScriptedDevice {
 };
 
 // The program with its console over a scripted keyboard. Script the keys, then run once.
-class Session {
+class ScriptedRun {
   public:
     // Without a settings text the directory holds no "nelto.dat": the first start.
-    explicit Session(std::optional<std::string_view> settings = std::nullopt) {
+    explicit ScriptedRun(std::optional<std::string_view> settings = std::nullopt) {
         if (settings) {
             std::ofstream(directory_.path() / "nelto.dat", std::ios::binary) << *settings;
         }
@@ -156,7 +156,7 @@ inline constexpr const char* kDiverging = "14.2,47,20,0,100,470,20,0,10,15\r\n";
 
 // The modification half after a screen set-up with kUsable's values: labels and input values,
 // no results.
-inline void expectNoModificationResults(const Session& session) {
+inline void expectNoModificationResults(const ScriptedRun& session) {
     EXPECT_EQ(session.row(8), "");
     EXPECT_EQ(session.text(12, 48, 80), "");
     EXPECT_EQ(session.row(16), rowOf({{48, "   old N =   20.0"}}));

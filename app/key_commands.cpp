@@ -1,4 +1,4 @@
-#include "app/key_tables.h"
+#include "app/key_commands.h"
 
 #include <array>
 #include <span>
