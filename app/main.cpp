@@ -2,7 +2,6 @@
 // display started in its place.
 
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -12,21 +11,12 @@
 #include "app/program.h"
 #include "app/window_launch.h"
 #include "console/screen/console.h"
+#include "console/screen/graphical_session.h"
 #include "console/terminal/terminal_device.h"
 
 namespace {
 
 using nelto::Display;
-
-#ifdef NELTO_HAVE_WINDOW
-bool hasGraphicalSession() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return true;
-    }
-    return false;
-}
-#endif
 
 // The display to use when the command line does not say: the terminal Nelto was started from;
 // without one, the window of a graphical session (a desktop menu entry starts it so) or the
@@ -35,7 +25,7 @@ Display chooseDisplay(const nelto::CommandLine& line) {
     if (line.display != Display::Automatic) return line.display;
     if (nelto::terminalAvailable()) return Display::Terminal;
 #ifdef NELTO_HAVE_WINDOW
-    if (hasGraphicalSession()) return Display::Window;
+    if (!nelto::graphicalSessionNames().empty()) return Display::Window;
 #endif
     return line.fontFile ? Display::Window : Display::Terminal;
 }

@@ -1,12 +1,11 @@
 #include "console/window/bell.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+
+#include "console/window/quiet_standard_error.h"
 
 namespace nelto {
 namespace {
@@ -22,31 +21,6 @@ Uint32 postQuietEvent(Uint32 /*interval*/, void* param) {
     SDL_PushEvent(&event);
     return 0;  // once
 }
-
-// Sends standard error to /dev/null for its lifetime: the sound libraries write their
-// complaints about a missing sound card straight to it, into the user's terminal.
-class QuietStandardError {
-  public:
-    QuietStandardError() {
-        std::fflush(stderr);
-        saved_ = dup(STDERR_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null >= 0) {
-            dup2(null, STDERR_FILENO);
-            ::close(null);
-        }
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-    ~QuietStandardError() {
-        if (saved_ < 0) return;
-        dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-    }
-
-  private:
-    int saved_ = -1;
-};
 
 }  // namespace
 

@@ -1,12 +1,10 @@
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "console/screen/fault.h"
+#include "console/screen/graphical_session.h"
 #include "console/window/builtin_font.h"
+#include "console/window/quiet_standard_error.h"
 #include "console/window/window_device.h"
 
 namespace nelto {
@@ -22,47 +20,10 @@ std::optional<Font> chosenFont(const WindowOptions& options) {
     }
 }
 
-// Sends standard error to /dev/null for its lifetime. While SDL looks for a display, the
-// libraries it tries write their complaints ("XDG_RUNTIME_DIR is invalid or not set", the GL
-// loader's) straight to it, into the user's terminal; the reason that matters comes back as
-// SDL's error text and is printed afterwards in one line.
-class QuietStandardError {
-  public:
-    QuietStandardError() {
-        std::fflush(stderr);
-        saved_ = ::dup(STDERR_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null >= 0) {
-            ::dup2(null, STDERR_FILENO);
-            ::close(null);
-        }
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-    ~QuietStandardError() {
-        if (saved_ < 0) return;
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-    }
-
-  private:
-    int saved_ = -1;
-};
-
 // The video drivers that draw where nobody sees it. SDL falls back on them when it finds no
 // display at all; they are used only when SDL_VIDEODRIVER asks for one.
 bool isInvisible(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy" || driver == "evdev";
-}
-
-std::string displayVariables() {
-    std::string names;
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value == nullptr || *value == '\0') continue;
-        names += (names.empty() ? "" : ", ") + std::string(name) + "=" + value;
-    }
-    return names;
 }
 
 // SDL's video for as long as the window lives, connected to a display that shows it.
@@ -76,7 +37,7 @@ class VideoSession {
         const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
         if (driver != nullptr && isInvisible(driver) && (asked == nullptr || *asked == '\0')) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            const std::string names = displayVariables();
+            const std::string names = graphicalSessionNames();
             throw WindowError(
                 "cannot open the window: " +
                 (names.empty() ? std::string("no graphical display (DISPLAY and WAYLAND_DISPLAY "
