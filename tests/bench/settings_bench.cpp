@@ -11,6 +11,7 @@
 
 #include "settings/settings_codec.h"
 #include "settings/settings_file.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -44,42 +45,15 @@ void encodeLongestLine(benchmark::State& state) {
 }
 BENCHMARK(encodeLongestLine);
 
-// A scratch directory for the file benchmarks, removed afterwards.
-class Scratch {
-  public:
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "nelto-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    ~Scratch() {
-        std::error_code error;
-        if (!path_.empty()) fs::remove_all(path_, error);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
 void storeSettingsFile(benchmark::State& state) {
-    const Scratch dir;
-    if (dir.path().empty()) {
-        state.SkipWithError("no scratch directory");
-        return;
-    }
+    const nelto::testing::ScratchDirectory dir;
     for (auto _ : state) nelto::storeSettings(kLongest, dir.path());
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(storeSettingsFile)->Unit(benchmark::kMicrosecond);
 
 void loadSettingsFile(benchmark::State& state) {
-    const Scratch dir;
-    if (dir.path().empty()) {
-        state.SkipWithError("no scratch directory");
-        return;
-    }
+    const nelto::testing::ScratchDirectory dir;
     nelto::storeSettings(kLongest, dir.path());
     Values values{};
     for (auto _ : state) {

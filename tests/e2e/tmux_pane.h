@@ -22,6 +22,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/scratch_directory.h"
+
 namespace nelto::e2e {
 
 namespace fs = std::filesystem;
@@ -80,9 +82,6 @@ class TmuxPane {
     // given size. settings, when not empty, is written to nelto.dat in the working directory.
     TmuxPane(const std::string& program, const std::string& settings = {}, int columns = 80,
              int rows = 30) {
-        std::string pattern = (fs::temp_directory_path() / "nelto-e2e-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
         socket_ = "nelto-e2e-" + std::to_string(::getpid()) + "-" + dir_.filename().string();
         if (!settings.empty()) std::ofstream(dir_ / "nelto.dat", std::ios::binary) << settings;
         // No status line: the pane gets every row. The wrapper keeps the pane alive after the
@@ -104,8 +103,6 @@ class TmuxPane {
     TmuxPane& operator=(const TmuxPane&) = delete;
     ~TmuxPane() {
         tmux("kill-server");
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
     }
 
     // A tmux command on this pane's server.
@@ -205,7 +202,8 @@ class TmuxPane {
     }
 
   private:
-    fs::path dir_;
+    testing::ScratchDirectory scratch_{"nelto-e2e"};
+    const fs::path& dir_ = scratch_.path();
     std::string socket_;
 };
 

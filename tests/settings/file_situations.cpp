@@ -105,33 +105,7 @@ ChildReport runForked(const std::function<std::string()>& prepare,
     return report;
 }
 
-// Makes everything below dir deletable again, whatever a test left read-only.
-void makeWritable(const fs::path& dir) {
-    std::error_code error;
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, error);
-    for (auto it = fs::recursive_directory_iterator(dir, error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_directory(error) && !it->is_symlink(error)) {
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-        }
-    }
-}
-
 }  // namespace
-
-ScratchDirectory::ScratchDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "nelto-settings-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    // Others must be able to reach it when a child runs as another user.
-    fs::permissions(path_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-}
-
-ScratchDirectory::~ScratchDirectory() {
-    makeWritable(path_);
-    std::error_code error;
-    fs::remove_all(path_, error);
-}
 
 std::string contentsOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -7,23 +7,11 @@
 #include <set>
 #include <string>
 
+#include "tests/support/scratch_directory.h"
+
 namespace nelto::settings_test {
 
-// A fresh directory under the system's temporary directory, removed with all its contents
-// (permission bits restored first) when it goes out of scope.
-class ScratchDirectory {
-  public:
-    ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-    ~ScratchDirectory();
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-  private:
-    std::filesystem::path path_;
-};
+using testing::ScratchDirectory;
 
 // The whole contents of a file ("" when it cannot be read).
 std::string contentsOf(const std::filesystem::path& file);

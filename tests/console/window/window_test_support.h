@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/window/font.h"
+#include "tests/support/scratch_directory.h"
 
 namespace window_test {
 
@@ -29,25 +30,16 @@ inline bool glyphBit(const nelto::Glyph& glyph, int x, int y) {
     return glyph[static_cast<std::size_t>(y)] & (0x80 >> x);
 }
 
-// A file in a fresh temporary directory, removed with it.
-class TempDir {
+// Files in a fresh temporary directory, removed with it.
+class TempDir : public nelto::testing::ScratchDirectory {
   public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nelto-window-XXXXXX");
-        dir_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() { std::filesystem::remove_all(dir_); }
     std::filesystem::path write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        const auto path = dir_ / name;
-        std::ofstream(path, std::ios::binary)
+        const auto file = path() / name;
+        std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
-        return path;
+        return file;
     }
-    const std::filesystem::path& path() const { return dir_; }
-
-  private:
-    std::filesystem::path dir_;
 };
 
 }  // namespace window_test
