@@ -30,25 +30,25 @@ constexpr KeyCommand enter(InputValue value) {
 }
 
 constexpr std::array kMeasurementRules{
-    KeyRule{KeyTest::ExtendedCode, 65, kExit},     // F7
-    KeyRule{KeyTest::LastCode, 59, kInformation},  // F1, ";"
-    KeyRule{KeyTest::LastCode, 77, kSwitch},       // Right arrow, "M"
-    KeyRule{KeyTest::LastCode, 9, kSwitch},        // Tab
+    KeyRule{KeyTest::ExtendedCode, scan::kF7, kExit},
+    KeyRule{KeyTest::LastCode, scan::kF1, kInformation},  // also ";"
+    KeyRule{KeyTest::LastCode, scan::kRight, kSwitch},    // also "M"
+    KeyRule{KeyTest::LastCode, code::kTab, kSwitch},
     KeyRule{KeyTest::WholeKey, 'f', enter(InputValue::F)},
     KeyRule{KeyTest::WholeKey, 'c', enter(InputValue::C)},
     KeyRule{KeyTest::WholeKey, 'q', enter(InputValue::Qc)},
     KeyRule{KeyTest::WholeKey, 'a', enter(InputValue::A)},
     KeyRule{KeyTest::WholeKey, 'A', enter(InputValue::A)},
-    KeyRule{KeyTest::LastCode, 21, kScreenSaver},  // Ctrl+U, the section sign, Alt+Y
+    KeyRule{KeyTest::LastCode, code::kScreenSaver, kScreenSaver},  // also the section sign, Alt+Y
 };
 
 constexpr std::array kModificationRules{
-    KeyRule{KeyTest::LastCode, 65, kExit},         // F7, "A"
-    KeyRule{KeyTest::LastCode, 59, kInformation},  // F1, ";"
-    KeyRule{KeyTest::LastCode, 75, kSwitch},       // Left arrow, "K"
-    KeyRule{KeyTest::LastCode, 9, kSwitch},        // Tab
-    KeyRule{KeyTest::LastCode, 13, kCalculate},    // Enter
-    KeyRule{KeyTest::WholeKey, ' ', kCalculate},   // Space
+    KeyRule{KeyTest::LastCode, scan::kF7, kExit},         // also "A"
+    KeyRule{KeyTest::LastCode, scan::kF1, kInformation},  // also ";"
+    KeyRule{KeyTest::LastCode, scan::kLeft, kSwitch},     // also "K"
+    KeyRule{KeyTest::LastCode, code::kTab, kSwitch},
+    KeyRule{KeyTest::LastCode, code::kEnter, kCalculate},
+    KeyRule{KeyTest::WholeKey, code::kSpace, kCalculate},
     KeyRule{KeyTest::WholeKey, 'f', enter(InputValue::NewF)},
     KeyRule{KeyTest::WholeKey, 'c', enter(InputValue::NewC)},
     KeyRule{KeyTest::WholeKey, 'n', enter(InputValue::OldN)},

@@ -134,7 +134,6 @@ constexpr std::array<Page, 4> kPages{{
 }};
 
 constexpr int kFirstRow = 2;
-constexpr int kEsc = 27;
 
 enum class PageAction { Leave, Next, Ignore };
 
@@ -142,7 +141,7 @@ enum class PageAction { Leave, Next, Ignore };
 // and a typed "Q" as Page Down.
 PageAction pageAction(const KeyPress& key) {
     const int last = lastCode(key);
-    if (last == scan::kF7 || last == kEsc) return PageAction::Leave;
+    if (last == scan::kF7 || last == code::kEscape) return PageAction::Leave;
     if (last == scan::kPageDown || key == " ") return PageAction::Next;
     return PageAction::Ignore;
 }

@@ -89,17 +89,17 @@ char upperAscii(char32_t c) {
 
 // Enter, Tab, Esc and Backspace as the kitty protocol and modifyOtherKeys report them.
 std::optional<KeyPress> controlKey(std::uint32_t code, Modifiers m) {
+    const pc::Modifiers held{.shift = m.shift, .alt = m.alt, .ctrl = m.ctrl};
     switch (code) {
-        case '\r':
-            if (m.alt) return extendedKey(28);
-            return characterKey(m.ctrl ? '\n' : '\r');
-        case '\t':
-            return m.shift ? extendedKey(15) : characterKey('\t');
+        case code::kEnter:
+            return pc::keyPress(pc::Key::Enter, held);
+        case code::kTab:
+            return pc::keyPress(pc::Key::Tab, held);
         case kEsc:
-            return characterKey(kEsc);
-        case 0x7f:
-        case 0x08:
-            return m.alt ? extendedKey(14) : characterKey(8);
+            return pc::keyPress(pc::Key::Escape, held);
+        case code::kCtrlBackspace:
+        case code::kBackspace:
+            return pc::keyPress(pc::Key::Backspace, held);
         default:
             return std::nullopt;
     }
@@ -145,6 +145,10 @@ void emitCodedKey(std::uint32_t code, int shifted, Modifiers m, const std::vecto
             emit(events, namedKeyPress(kind.named, m));
             return;
         case KittyKind::Keypad:
+            if (kind.character == code::kEnter) {
+                return emit(events, pc::keyPress(pc::Key::KeypadEnter,
+                                                 {.shift = m.shift, .alt = m.alt, .ctrl = m.ctrl}));
+            }
             code = kind.character;
             shifted = kMissing;
             text = nullptr;
@@ -185,7 +189,7 @@ void KeyDecoder::expire(TimePoint now, std::vector<KeyEvent>& events) {
     std::optional<KeyPress> key;
     switch (state_) {
         case State::Escape:
-            key = characterKey(kEsc);  // the lone Esc key
+            key = characterKey(code::kEscape);  // the lone Esc key
             break;
         case State::Csi:
         case State::Ss3:
@@ -243,8 +247,8 @@ void KeyDecoder::step(unsigned char byte, std::vector<KeyEvent>& events) {
 void KeyDecoder::ground(unsigned char byte, std::vector<KeyEvent>& events) {
     if (byte == kEsc) return enter(State::Escape);
     if (byte >= 0x80) return startUtf8(byte);
-    if (byte == 0x7f || byte == 0x08) return emit(events, characterKey(8));  // Backspace
-    if (byte == 0) return emit(events, extendedKey(3));  // Ctrl+@ and Ctrl+Space, as on a PC
+    if (byte == 0x7f || byte == 0x08) return emit(events, characterKey(code::kBackspace));
+    if (byte == 0) return emit(events, extendedKey(scan::kCtrlAt));  // Ctrl+@ and Ctrl+Space
     emit(events, characterKey(byte));
 }
 
@@ -257,9 +261,9 @@ void KeyDecoder::pasted(unsigned char byte, std::vector<KeyEvent>& events) {
         startUtf8(byte);
     } else if (byte == '\r') {
         pasteCr_ = true;
-        emit(events, characterKey('\r'));
+        emit(events, characterKey(code::kEnter));
     } else if (byte == '\n') {
-        if (!afterCr) emit(events, characterKey('\r'));  // a pasted line ends as Enter does
+        if (!afterCr) emit(events, characterKey(code::kEnter));  // a pasted line ends as Enter does
     } else if (byte == '\t' || (byte >= 0x20 && byte < 0x7f)) {
         emit(events, characterKey(byte));
     }
@@ -295,7 +299,7 @@ void KeyDecoder::escape(unsigned char byte, std::vector<KeyEvent>& events) {
             state_ = State::String;
             return;
         case kEsc:
-            return emit(events, characterKey(kEsc));  // Esc, and perhaps a sequence next
+            return emit(events, characterKey(code::kEscape));  // Esc, and perhaps a sequence next
         default:
             break;
     }
@@ -411,7 +415,7 @@ void KeyDecoder::finishSs3(char final, std::vector<KeyEvent>& events) {
     if (final >= 'a' && final <= 'd') {  // rxvt: Ctrl with an arrow
         return emit(events, namedKeyPress(*letterKey(upperAscii(final)), {.ctrl = true}));
     }
-    if (final == 'M') return emit(events, characterKey('\r'));  // keypad Enter
+    if (final == 'M') return emit(events, characterKey(code::kEnter));  // keypad Enter
     if (auto c = keypadCharacter(final)) return emit(events, characterKey(*c));
     if (auto key = letterKey(final); key && final != 'Z') emit(events, namedKeyPress(*key, m));
 }

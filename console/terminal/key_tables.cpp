@@ -7,36 +7,6 @@
 namespace nelto::keys {
 namespace {
 
-// PC scan codes of each named key: plain, with Shift, with Ctrl, with Alt.
-struct ScanCodes {
-    std::uint8_t plain, shift, ctrl, alt;
-};
-constexpr std::array<ScanCodes, 23> kScanCodes{{
-    {59, 84, 94, 104},     // F1
-    {60, 85, 95, 105},     // F2
-    {61, 86, 96, 106},     // F3
-    {62, 87, 97, 107},     // F4
-    {63, 88, 98, 108},     // F5
-    {64, 89, 99, 109},     // F6
-    {65, 90, 100, 110},    // F7
-    {66, 91, 101, 111},    // F8
-    {67, 92, 102, 112},    // F9
-    {68, 93, 103, 113},    // F10
-    {133, 135, 137, 139},  // F11
-    {134, 136, 138, 140},  // F12
-    {71, 71, 119, 151},    // Home
-    {72, 72, 141, 152},    // Up
-    {73, 73, 132, 153},    // Page Up
-    {75, 75, 115, 155},    // Left
-    {77, 77, 116, 157},    // Right
-    {79, 79, 117, 159},    // End
-    {80, 80, 145, 160},    // Down
-    {81, 81, 118, 161},    // Page Down
-    {82, 82, 146, 162},    // Insert
-    {83, 83, 147, 163},    // Delete
-    {15, 15, 15, 15},      // Shift+Tab
-}};
-
 template <typename Key, typename Value, std::size_t N>
 std::optional<Value> lookUp(const std::array<std::pair<Key, Value>, N>& table, Key key) {
     const auto it = std::find_if(table.begin(), table.end(),
@@ -46,6 +16,9 @@ std::optional<Value> lookUp(const std::array<std::pair<Key, Value>, N>& table, K
 }
 
 using enum NamedKey;
+static_assert(static_cast<int>(F1) == static_cast<int>(pc::Key::F1) &&
+                  static_cast<int>(Delete) == static_cast<int>(pc::Key::Delete),
+              "the named keys are the PC keys of the same names, in the same order");
 
 // xterm: CSI A..D (cursor), H F (Home, End), P Q R S (F1-F4 with modifiers, and SS3 P..S
 // without), Z (Shift+Tab). The same letters follow SS3 in application cursor mode.
@@ -120,28 +93,14 @@ constexpr std::array<std::pair<char, std::uint8_t>, 17> kKeypadCharacters{{
     {'X', '='},
 }};
 
-// PC scan codes of the keys that type these characters, for Alt combinations.
-constexpr std::array<std::pair<char32_t, std::uint8_t>, 52> kAltScanCodes{{
-    {'q', 16},  {'w', 17},  {'e', 18},  {'r', 19},  {'t', 20},  {'y', 21},  {'u', 22},  {'i', 23},
-    {'o', 24},  {'p', 25},  {'a', 30},  {'s', 31},  {'d', 32},  {'f', 33},  {'g', 34},  {'h', 35},
-    {'j', 36},  {'k', 37},  {'l', 38},  {'z', 44},  {'x', 45},  {'c', 46},  {'v', 47},  {'b', 48},
-    {'n', 49},  {'m', 50},  {'1', 120}, {'2', 121}, {'3', 122}, {'4', 123}, {'5', 124}, {'6', 125},
-    {'7', 126}, {'8', 127}, {'9', 128}, {'0', 129}, {'-', 130}, {'=', 131}, {'[', 26},  {']', 27},
-    {';', 39},  {'\'', 40}, {'`', 41},  {'\\', 43}, {',', 51},  {'.', 52},  {'/', 53},  {0x7f, 14},
-    {0x08, 14}, {'\t', 15}, {'\r', 28}, {0x1b, 1},
-}};
-
-// Ctrl with a character that is not a letter.
-constexpr std::array<std::pair<char32_t, std::uint8_t>, 9> kCtrlCodes{{
-    {'[', 27},
-    {'\\', 28},
-    {']', 29},
-    {'^', 30},
-    {'6', 30},
-    {'_', 31},
-    {'-', 31},
-    {'/', 31},
-    {'?', 31},
+// Alt with a control byte, as terminals send it after ESC: Backspace, Enter, Esc, and Tab, which
+// the Linux console sends for Shift+Tab.
+constexpr std::array<std::pair<char32_t, KeyPress (*)()>, 5> kAltControlKeys{{
+    {0x7f, [] { return pc::keyPress(pc::Key::Backspace, {.alt = true}); }},
+    {0x08, [] { return pc::keyPress(pc::Key::Backspace, {.alt = true}); }},
+    {'\r', [] { return pc::keyPress(pc::Key::Enter, {.alt = true}); }},
+    {0x1b, [] { return pc::keyPress(pc::Key::Escape, {.alt = true}); }},
+    {'\t', [] { return pc::keyPress(pc::Key::Tab, {.shift = true}); }},
 }};
 
 // Kitty key codes of the keypad that type characters (57399 KP_0 ... 57416 KP_SEPARATOR).
@@ -160,10 +119,6 @@ constexpr std::uint32_t kKittyPause = 57362;
 constexpr std::uint32_t kKittyModifierFirst = 57441, kKittyModifierLast = 57454;
 constexpr std::uint32_t kKittyPrivateFirst = 57344, kKittyPrivateLast = 63743;
 
-char32_t lowerAscii(char32_t c) {
-    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
-}
-
 }  // namespace
 
 Modifiers modifiersFromParameter(int parameter) {
@@ -175,11 +130,10 @@ Modifiers modifiersFromParameter(int parameter) {
 }
 
 KeyPress namedKeyPress(NamedKey key, Modifiers modifiers) {
-    const ScanCodes& codes = kScanCodes[static_cast<std::size_t>(key)];
-    if (modifiers.alt) return extendedKey(codes.alt);
-    if (modifiers.ctrl) return extendedKey(codes.ctrl);
-    if (modifiers.shift) return extendedKey(codes.shift);
-    return extendedKey(codes.plain);
+    const pc::Modifiers held{
+        .shift = modifiers.shift, .alt = modifiers.alt, .ctrl = modifiers.ctrl};
+    if (key == BackTab) return pc::keyPress(pc::Key::Tab, {.shift = true, .alt = held.alt});
+    return pc::keyPress(static_cast<pc::Key>(key), held);
 }
 
 std::optional<NamedKey> letterKey(char final) {
@@ -208,18 +162,12 @@ std::optional<std::uint8_t> keypadCharacter(char final) {
 }
 
 std::optional<KeyPress> altKeyPress(char32_t character) {
-    const auto scan = lookUp(kAltScanCodes, lowerAscii(character));
-    if (!scan) return std::nullopt;
-    return extendedKey(*scan);
+    if (const auto control = lookUp(kAltControlKeys, character)) return (*control)();
+    return pc::altCharacter(character);
 }
 
 std::optional<KeyPress> ctrlKeyPress(char32_t character) {
-    const char32_t c = lowerAscii(character);
-    if (c >= 'a' && c <= 'z') return characterKey(static_cast<unsigned char>(c - 'a' + 1));
-    if (c == '@' || c == ' ' || c == '2') return extendedKey(3);
-    const auto code = lookUp(kCtrlCodes, c);
-    if (!code) return std::nullopt;
-    return characterKey(*code);
+    return pc::ctrlCharacter(character);
 }
 
 KittyKey kittyKey(std::uint32_t code) {

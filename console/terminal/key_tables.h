@@ -6,10 +6,12 @@
 #include <optional>
 
 #include "console/screen/key_press.h"
+#include "console/screen/pc_keyboard.h"
 
 namespace nelto::keys {
 
-// The keys without a character code that terminals report by escape sequences.
+// The keys without a character code that terminals report by escape sequences: the PC keys of
+// the same names (in pc::Key's order), and Shift+Tab, which has a sequence of its own.
 enum class NamedKey : std::uint8_t {
     F1,
     F2,
@@ -48,7 +50,7 @@ struct Modifiers {
 // ctrl 4, super 8, hyper 16, meta 32, caps lock 64, num lock 128). Meta counts as Alt.
 Modifiers modifiersFromParameter(int parameter);
 
-// The key press of a named key; Alt wins over Ctrl, Ctrl over Shift, as on a PC keyboard.
+// The key press of a named key, as the PC keyboard gives it (pc::keyPress).
 KeyPress namedKeyPress(NamedKey key, Modifiers modifiers);
 
 // Final byte of CSI (or SS3) with no parameter but modifiers: xterm A B C D H F P Q R S, Z.
@@ -68,11 +70,11 @@ std::optional<KeyPress> bareEditingKey(int parameter, char final);
 // (SS3 p..y digits, j..o X M operators and Enter).
 std::optional<std::uint8_t> keypadCharacter(char final);
 
-// Alt with a character (ESC x, or a kitty key with Alt): 0 and the PC scan code of the key that
-// types it, for letters, digits, - = [ ] ; ' ` \ , . / and Backspace, Tab, Enter. Nothing else.
+// Alt with a character (ESC x, or a kitty key with Alt): pc::altCharacter, and for ESC with a
+// control byte Alt+Backspace, Alt+Enter, Alt+Esc, and Shift+Tab for ESC TAB (the Linux
+// console's). Nothing else.
 std::optional<KeyPress> altKeyPress(char32_t character);
-// Ctrl with a character under the kitty protocol: letters give 1-26, @ and space 0 and 3,
-// [ \ ] ^ _ give 27-31. Nothing else.
+// Ctrl with a character under the kitty protocol: pc::ctrlCharacter.
 std::optional<KeyPress> ctrlKeyPress(char32_t character);
 
 // What a kitty key code outside the characters means.

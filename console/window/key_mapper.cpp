@@ -5,52 +5,40 @@
 
 #include "console/screen/cp437.h"
 #include "console/screen/key_press.h"
+#include "console/screen/pc_keyboard.h"
 
 namespace nelto {
 namespace {
 
-// A key press as a number: a character code 0-255, or kExtended + scan code; kNone for none.
-constexpr int kNone = -1;
-constexpr int kExtended = 0x100;
-constexpr int ext(int scanCode) {
-    return kExtended | scanCode;
-}
-
-// What a key gives alone and with Shift, Ctrl or Alt (kNone: as alone). The scan codes are
-// those of the PC keyboard's extended key codes.
-struct KeyRow {
-    SDL_Scancode scancode;
-    int plain, shift, ctrl, alt;
-};
-
-constexpr KeyRow kKeys[] = {
-    {SDL_SCANCODE_F1, ext(59), ext(84), ext(94), ext(104)},
-    {SDL_SCANCODE_F2, ext(60), ext(85), ext(95), ext(105)},
-    {SDL_SCANCODE_F3, ext(61), ext(86), ext(96), ext(106)},
-    {SDL_SCANCODE_F4, ext(62), ext(87), ext(97), ext(107)},
-    {SDL_SCANCODE_F5, ext(63), ext(88), ext(98), ext(108)},
-    {SDL_SCANCODE_F6, ext(64), ext(89), ext(99), ext(109)},
-    {SDL_SCANCODE_F7, ext(65), ext(90), ext(100), ext(110)},
-    {SDL_SCANCODE_F8, ext(66), ext(91), ext(101), ext(111)},
-    {SDL_SCANCODE_F9, ext(67), ext(92), ext(102), ext(112)},
-    {SDL_SCANCODE_F10, ext(68), ext(93), ext(103), ext(113)},
-    {SDL_SCANCODE_F11, ext(133), ext(135), ext(137), ext(139)},
-    {SDL_SCANCODE_F12, ext(134), ext(136), ext(138), ext(140)},
-    {SDL_SCANCODE_HOME, ext(71), kNone, ext(119), ext(151)},
-    {SDL_SCANCODE_UP, ext(72), kNone, ext(141), ext(152)},
-    {SDL_SCANCODE_PAGEUP, ext(73), kNone, ext(132), ext(153)},
-    {SDL_SCANCODE_LEFT, ext(75), kNone, ext(115), ext(155)},
-    {SDL_SCANCODE_RIGHT, ext(77), kNone, ext(116), ext(157)},
-    {SDL_SCANCODE_END, ext(79), kNone, ext(117), ext(159)},
-    {SDL_SCANCODE_DOWN, ext(80), kNone, ext(145), ext(154)},
-    {SDL_SCANCODE_PAGEDOWN, ext(81), kNone, ext(118), ext(161)},
-    {SDL_SCANCODE_INSERT, ext(82), kNone, ext(146), ext(162)},
-    {SDL_SCANCODE_DELETE, ext(83), kNone, ext(147), ext(163)},
-    {SDL_SCANCODE_RETURN, 13, kNone, 10, ext(28)},
-    {SDL_SCANCODE_KP_ENTER, 13, kNone, 10, ext(166)},
-    {SDL_SCANCODE_TAB, 9, ext(15), ext(148), ext(165)},
-    {SDL_SCANCODE_ESCAPE, 27, kNone, kNone, ext(1)},
-    {SDL_SCANCODE_BACKSPACE, 8, kNone, 127, ext(14)},
+// The keys that give a PC key code of their own.
+constexpr std::pair<SDL_Scancode, pc::Key> kKeys[] = {
+    {SDL_SCANCODE_F1, pc::Key::F1},
+    {SDL_SCANCODE_F2, pc::Key::F2},
+    {SDL_SCANCODE_F3, pc::Key::F3},
+    {SDL_SCANCODE_F4, pc::Key::F4},
+    {SDL_SCANCODE_F5, pc::Key::F5},
+    {SDL_SCANCODE_F6, pc::Key::F6},
+    {SDL_SCANCODE_F7, pc::Key::F7},
+    {SDL_SCANCODE_F8, pc::Key::F8},
+    {SDL_SCANCODE_F9, pc::Key::F9},
+    {SDL_SCANCODE_F10, pc::Key::F10},
+    {SDL_SCANCODE_F11, pc::Key::F11},
+    {SDL_SCANCODE_F12, pc::Key::F12},
+    {SDL_SCANCODE_HOME, pc::Key::Home},
+    {SDL_SCANCODE_UP, pc::Key::Up},
+    {SDL_SCANCODE_PAGEUP, pc::Key::PageUp},
+    {SDL_SCANCODE_LEFT, pc::Key::Left},
+    {SDL_SCANCODE_RIGHT, pc::Key::Right},
+    {SDL_SCANCODE_END, pc::Key::End},
+    {SDL_SCANCODE_DOWN, pc::Key::Down},
+    {SDL_SCANCODE_PAGEDOWN, pc::Key::PageDown},
+    {SDL_SCANCODE_INSERT, pc::Key::Insert},
+    {SDL_SCANCODE_DELETE, pc::Key::Delete},
+    {SDL_SCANCODE_RETURN, pc::Key::Enter},
+    {SDL_SCANCODE_KP_ENTER, pc::Key::KeypadEnter},
+    {SDL_SCANCODE_TAB, pc::Key::Tab},
+    {SDL_SCANCODE_ESCAPE, pc::Key::Escape},
+    {SDL_SCANCODE_BACKSPACE, pc::Key::Backspace},
 };
 
 // The keypad without Num Lock: the same keys as the separate block.
@@ -62,17 +50,6 @@ constexpr std::pair<SDL_Scancode, SDL_Scancode> kKeypad[] = {
     {SDL_SCANCODE_KP_0, SDL_SCANCODE_INSERT}, {SDL_SCANCODE_KP_PERIOD, SDL_SCANCODE_DELETE},
 };
 
-// Alt with a letter a-z, and with a digit 1-9, 0.
-constexpr std::string_view kAltLetterScans =
-    "\x1e\x30\x2e\x20\x12\x21\x22\x23\x17\x24\x25\x26\x32\x31\x18\x19\x10\x13\x1f\x14\x16\x2f"
-    "\x11\x2d\x15\x2c";
-constexpr int kAltDigitOne = 120;
-
-KeyPress toKeyPress(int key) {
-    return key & kExtended ? extendedKey(static_cast<unsigned char>(key & 0xFF))
-                           : characterKey(static_cast<unsigned char>(key));
-}
-
 SDL_Scancode withoutNumLock(const SDL_Keysym& key) {
     if (key.mod & KMOD_NUM) return key.scancode;
     for (const auto& [keypad, block] : kKeypad) {
@@ -81,15 +58,13 @@ SDL_Scancode withoutNumLock(const SDL_Keysym& key) {
     return key.scancode;
 }
 
-std::optional<int> tableKey(const SDL_Keysym& key) {
+std::optional<KeyPress> tableKey(const SDL_Keysym& key) {
     const SDL_Scancode scancode = withoutNumLock(key);
-    for (const KeyRow& row : kKeys) {
-        if (row.scancode != scancode) continue;
-        const int chosen = (key.mod & KMOD_CTRL)    ? row.ctrl
-                           : (key.mod & KMOD_ALT)   ? row.alt
-                           : (key.mod & KMOD_SHIFT) ? row.shift
-                                                    : row.plain;
-        return chosen == kNone ? row.plain : chosen;
+    for (const auto& [sdl, pcKey] : kKeys) {
+        if (sdl != scancode) continue;
+        return pc::keyPress(pcKey, {.shift = (key.mod & KMOD_SHIFT) != 0,
+                                    .alt = (key.mod & KMOD_ALT) != 0,
+                                    .ctrl = (key.mod & KMOD_CTRL) != 0});
     }
     return std::nullopt;
 }
@@ -107,15 +82,17 @@ std::optional<int> letterOf(const SDL_Keysym& key) {
 
 // Ctrl or the left Alt with a letter or digit. Right Alt is left to text input: on many
 // layouts it is AltGr, which types characters. Ctrl with Alt is left alone for the same reason.
-std::optional<int> comboKey(const SDL_Keysym& key) {
+std::optional<KeyPress> comboKey(const SDL_Keysym& key) {
     const bool ctrl = key.mod & KMOD_CTRL;
     const bool alt = key.mod & KMOD_LALT;
     if (ctrl == alt) return std::nullopt;
     if (const auto letter = letterOf(key)) {
-        return ctrl ? 1 + *letter : ext(kAltLetterScans[static_cast<std::size_t>(*letter)]);
+        const char32_t character = U'a' + static_cast<char32_t>(*letter);
+        return ctrl ? pc::ctrlCharacter(character) : pc::altCharacter(character);
     }
-    if (alt && key.sym >= SDLK_1 && key.sym <= SDLK_9) return ext(kAltDigitOne + key.sym - SDLK_1);
-    if (alt && key.sym == SDLK_0) return ext(kAltDigitOne + 9);
+    if (alt && key.sym >= SDLK_0 && key.sym <= SDLK_9) {
+        return pc::altCharacter(static_cast<char32_t>(key.sym));
+    }
     return std::nullopt;
 }
 
@@ -146,10 +123,10 @@ void KeyMapper::translate(const SDL_Event& event, std::vector<KeyEvent>& events)
 }
 
 void KeyMapper::keyDown(const SDL_Keysym& key, std::vector<KeyEvent>& events) {
-    std::optional<int> code = isBreak(key) ? std::optional<int>(ext(scan::kBreak)) : tableKey(key);
+    std::optional<KeyPress> code = isBreak(key) ? extendedKey(scan::kBreak) : tableKey(key);
     if (!code) code = comboKey(key);
     dropText_ = code.has_value();
-    events.push_back(KeyEvent{code ? toKeyPress(*code) : KeyPress{}});
+    events.push_back(KeyEvent{code.value_or(KeyPress{})});
 }
 
 void KeyMapper::text(const char* utf8, std::vector<KeyEvent>& events) {

@@ -9,9 +9,10 @@
 
 namespace {
 
+// One character code but 0 (127 is Ctrl+Backspace's), or 0 and a scan code.
 bool wellFormed(const nelto::KeyPress& key) {
     if (key.empty()) return true;  // a key that gives no key press (a modifier alone)
-    if (key.size() == 1) return key[0] != '\0' && key[0] != '\x7f';
+    if (key.size() == 1) return key[0] != '\0';
     return key.size() == 2 && key[0] == '\0';
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/pc_key_codes.h"
+
 namespace nelto {
 namespace {
 
@@ -66,6 +68,74 @@ TEST(KeyDecoderXterm, CursorKeysFunctionKeysAndModifiersInNormalAndApplicationMo
         {"\x1bO5P", {ext(94)}},          {"\x1b[Z", {ext(15)}},      // old xterm, Shift+Tab
         {"\x1bOM", {chr('\r')}},         {"\x1bOq", {chr('1')}},     // keypad, application mode
     });
+}
+
+// The bytes an xterm-family terminal sends for a PC key with modifiers: the xterm forms with
+// their "1 + bits" parameter, and the kitty protocol's CSI code;m u for the keys whose modified
+// forms only it reports (Tab, Enter, keypad Enter, Esc, Backspace).
+std::string xtermBytes(pc::Key key, pc::Modifiers m) {
+    using pc::Key;
+    const int bits = (m.shift ? 1 : 0) | (m.alt ? 2 : 0) | (m.ctrl ? 4 : 0);
+    const std::string modifier = bits ? ";" + std::to_string(1 + bits) : "";
+    const auto letter = [&](char final) {
+        return bits ? "\x1b[1" + modifier + final : std::string("\x1b[") + final;
+    };
+    const auto tilde = [&](int number) {
+        return "\x1b[" + std::to_string(number) + modifier + "~";
+    };
+    const auto kitty = [&](int code, std::string plain) {
+        return bits ? "\x1b[" + std::to_string(code) + modifier + "u" : plain;
+    };
+    static constexpr int kTildeNumbers[] = {0, 0, 0, 0, 15, 17, 18, 19, 20, 21, 23, 24};
+    switch (key) {
+        case Key::F1:
+        case Key::F2:
+        case Key::F3:
+        case Key::F4: {
+            const char final = static_cast<char>('P' + static_cast<int>(key));
+            return bits ? letter(final) : std::string("\x1bO") + final;
+        }
+        case Key::Home:
+            return letter('H');
+        case Key::End:
+            return letter('F');
+        case Key::Up:
+            return letter('A');
+        case Key::Down:
+            return letter('B');
+        case Key::Right:
+            return letter('C');
+        case Key::Left:
+            return letter('D');
+        case Key::PageUp:
+            return tilde(5);
+        case Key::PageDown:
+            return tilde(6);
+        case Key::Insert:
+            return tilde(2);
+        case Key::Delete:
+            return tilde(3);
+        case Key::Tab:
+            return bits == 1 ? "\x1b[Z" : kitty(9, "\t");
+        case Key::Enter:
+            return kitty(13, "\r");
+        case Key::KeypadEnter:
+            return kitty(57414, "\x1bOM");
+        case Key::Escape:
+            return kitty(27, "\x1b");
+        case Key::Backspace:
+            return kitty(127, "\x7f");
+        default:
+            return tilde(kTildeNumbers[static_cast<int>(key)]);
+    }
+}
+
+TEST(KeyDecoderPcKeys, EveryKeyWithItsModifiersGivesThePcCode) {
+    for (const testing::PcKeyCode& c : testing::pcKeyCodes()) {
+        const std::string bytes = xtermBytes(c.key, c.modifiers);
+        EXPECT_EQ(decode(bytes), Keys{c.expected})
+            << c.name << ", bytes: " << ::testing::PrintToString(bytes);
+    }
 }
 
 TEST(KeyDecoderVt220, TildeNumbersAsXtermTmuxPuttyAndScreenSendThem) {

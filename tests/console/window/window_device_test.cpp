@@ -11,6 +11,7 @@
 #include "console/window/builtin_font.h"
 #include "console/window/key_mapper.h"
 #include "tests/console/window/window_test_support.h"
+#include "tests/support/pc_key_codes.h"
 
 namespace {
 
@@ -273,6 +274,51 @@ TEST_F(WindowDeviceTest, TurnsKeyboardEventsIntoKeyPresses) {
     for (const KeyCase& c : cases) {
         for (const SDL_Event& event : c.events) push(event);
         EXPECT_EQ(read(), c.keys) << c.what;
+    }
+}
+
+TEST(KeyMapper, EveryPcKeyWithItsModifiersGivesThePcCode) {
+    using nelto::pc::Key;
+    const std::pair<Key, SDL_Scancode> scancodes[] = {
+        {Key::F1, SDL_SCANCODE_F1},
+        {Key::F2, SDL_SCANCODE_F2},
+        {Key::F3, SDL_SCANCODE_F3},
+        {Key::F4, SDL_SCANCODE_F4},
+        {Key::F5, SDL_SCANCODE_F5},
+        {Key::F6, SDL_SCANCODE_F6},
+        {Key::F7, SDL_SCANCODE_F7},
+        {Key::F8, SDL_SCANCODE_F8},
+        {Key::F9, SDL_SCANCODE_F9},
+        {Key::F10, SDL_SCANCODE_F10},
+        {Key::F11, SDL_SCANCODE_F11},
+        {Key::F12, SDL_SCANCODE_F12},
+        {Key::Home, SDL_SCANCODE_HOME},
+        {Key::Up, SDL_SCANCODE_UP},
+        {Key::PageUp, SDL_SCANCODE_PAGEUP},
+        {Key::Left, SDL_SCANCODE_LEFT},
+        {Key::Right, SDL_SCANCODE_RIGHT},
+        {Key::End, SDL_SCANCODE_END},
+        {Key::Down, SDL_SCANCODE_DOWN},
+        {Key::PageDown, SDL_SCANCODE_PAGEDOWN},
+        {Key::Insert, SDL_SCANCODE_INSERT},
+        {Key::Delete, SDL_SCANCODE_DELETE},
+        {Key::Tab, SDL_SCANCODE_TAB},
+        {Key::Enter, SDL_SCANCODE_RETURN},
+        {Key::KeypadEnter, SDL_SCANCODE_KP_ENTER},
+        {Key::Escape, SDL_SCANCODE_ESCAPE},
+        {Key::Backspace, SDL_SCANCODE_BACKSPACE},
+    };
+    for (const nelto::testing::PcKeyCode& c : nelto::testing::pcKeyCodes()) {
+        SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+        for (const auto& [key, sdl] : scancodes) {
+            if (key == c.key) scancode = sdl;
+        }
+        const Uint16 mod = (c.modifiers.shift ? KMOD_LSHIFT : 0) |
+                           (c.modifiers.alt ? KMOD_LALT : 0) | (c.modifiers.ctrl ? KMOD_LCTRL : 0);
+        nelto::KeyMapper mapper;
+        std::vector<KeyEvent> events;
+        mapper.translate(keyDown(scancode, mod), events);
+        EXPECT_EQ(events, std::vector<KeyEvent>{KeyEvent{c.expected}}) << c.name;
     }
 }
 
