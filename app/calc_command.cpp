@@ -16,6 +16,7 @@
 #include "app/input_value.h"
 #include "app/main_screen.h"
 #include "app/screen_map.h"
+#include "console/screen/utf8.h"
 #include "calc/measurement.h"
 #include "calc/modification.h"
 #include "calc/self_capacitance.h"
@@ -522,51 +523,21 @@ std::string textReport(const Evaluation& e, const Report& report) {
 // passes, every byte that is not part of it becomes U+FFFD.
 std::string jsonString(std::string_view text) {
     std::string out = "\"";
-    std::size_t i = 0;
-    const auto byteAt = [&text](std::size_t k) {
-        return k < text.size() ? static_cast<unsigned char>(text[k]) : 0;
-    };
-    while (i < text.size()) {
-        const unsigned char c = byteAt(i);
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(static_cast<char>(c));
-            ++i;
-            continue;
-        }
-        if (c < 0x80 && c >= 0x20 && c != 0x7f) {
-            out.push_back(static_cast<char>(c));
-            ++i;
-            continue;
-        }
-        // The length of a well-formed UTF-8 sequence starting here, or 0.
-        std::size_t length = 0;
-        const unsigned char next = byteAt(i + 1);
-        const auto continuation = [&byteAt](std::size_t k) { return (byteAt(k) & 0xC0) == 0x80; };
-        if (c >= 0xC2 && c <= 0xDF && continuation(i + 1)) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF && continuation(i + 1) && continuation(i + 2) &&
-                   !(c == 0xE0 && next < 0xA0) && !(c == 0xED && next > 0x9F)) {
-            length = 3;
-        } else if (c >= 0xF0 && c <= 0xF4 && continuation(i + 1) && continuation(i + 2) &&
-                   continuation(i + 3) && !(c == 0xF0 && next < 0x90) &&
-                   !(c == 0xF4 && next > 0x8F)) {
-            length = 4;
-        }
-        // Control characters, C1 ones included, are escaped so that no terminal acts on them.
-        unsigned code = c;
-        if (length == 2) code = ((c & 0x1Fu) << 6) | (next & 0x3Fu);
-        if (length == 0 && c >= 0x80) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        const std::optional<char32_t> c = decodeUtf8(text, i);
+        if (!c) {
             out += "\\ufffd";
-            ++i;
-        } else if (code < 0x20 || code == 0x7f || (code >= 0x80 && code < 0xA0)) {
+        } else if (*c == '"' || *c == '\\') {
+            out += '\\';
+            out += static_cast<char>(*c);
+        } else if (*c < 0x20 || *c == 0x7f || (*c >= 0x80 && *c < 0xa0)) {
+            // Control characters, C1 ones included, are escaped so that no terminal acts on them.
             char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", code);
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(*c));
             out += escape;
-            i += std::max<std::size_t>(length, 1);
         } else {
-            out.append(text.substr(i, length));
-            i += length;
+            out.append(text.substr(start, i - start));
         }
     }
     return out + "\"";

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/screen/cp437.h"
+#include "console/screen/utf8.h"
 #include "console/terminal/key_tables.h"
 
 namespace nelto {
@@ -447,19 +448,10 @@ void KeyDecoder::stringEscape(unsigned char byte, std::vector<KeyEvent>& events)
 }
 
 void KeyDecoder::startUtf8(unsigned char byte) {
-    if (byte >= 0xc2 && byte <= 0xdf) {
-        codePoint_ = byte & 0x1fu;
-        utf8Left_ = 1;
-    } else if (byte >= 0xe0 && byte <= 0xef) {
-        codePoint_ = byte & 0x0fu;
-        utf8Left_ = 2;
-    } else if (byte >= 0xf0 && byte <= 0xf4) {
-        codePoint_ = byte & 0x07u;
-        utf8Left_ = 3;
-    } else {
-        return;  // not the first byte of a character: dropped
-    }
-    utf8Length_ = utf8Left_ + 1;
+    utf8Length_ = utf8Length(byte);
+    if (utf8Length_ < 2) return;  // not the first byte of a character: dropped
+    codePoint_ = byte & (0x7fu >> utf8Length_);
+    utf8Left_ = utf8Length_ - 1;
     state_ = State::Utf8;
 }
 
@@ -471,11 +463,7 @@ void KeyDecoder::utf8(unsigned char byte, std::vector<KeyEvent>& events) {
     codePoint_ = (codePoint_ << 6) | (byte & 0x3fu);
     if (--utf8Left_ > 0) return;
     state_ = State::Ground;
-    static constexpr std::array<char32_t, 5> kSmallest{0, 0, 0x80, 0x800, 0x10000};
-    const bool overlong = codePoint_ < kSmallest[static_cast<std::size_t>(utf8Length_)];
-    const bool surrogate = codePoint_ >= 0xd800 && codePoint_ <= 0xdfff;
-    if (overlong || surrogate || codePoint_ > 0x10ffff) return;
-    character(codePoint_, events);
+    if (isWellFormedUtf8(codePoint_, utf8Length_)) character(codePoint_, events);
 }
 
 void KeyDecoder::character(char32_t ch, std::vector<KeyEvent>& events) {

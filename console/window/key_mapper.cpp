@@ -6,6 +6,7 @@
 #include "console/screen/cp437.h"
 #include "console/screen/key_press.h"
 #include "console/screen/pc_keyboard.h"
+#include "console/screen/utf8.h"
 
 namespace nelto {
 namespace {
@@ -100,21 +101,6 @@ bool isBreak(const SDL_Keysym& key) {
     return (key.mod & KMOD_CTRL) && (key.scancode == SDL_SCANCODE_PAUSE || key.sym == SDLK_PAUSE);
 }
 
-// One character of UTF-8 text; advances pos. Malformed bytes give nothing.
-std::optional<char32_t> nextCharacter(std::string_view text, std::size_t& pos) {
-    const auto lead = static_cast<unsigned char>(text[pos++]);
-    const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0) return std::nullopt;
-    char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int i = 0; i < extra; ++i) {
-        if (pos >= text.size() || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80) {
-            return std::nullopt;
-        }
-        ch = (ch << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
-    }
-    return ch;
-}
-
 }  // namespace
 
 void KeyMapper::translate(const SDL_Event& event, std::vector<KeyEvent>& events) {
@@ -137,7 +123,7 @@ void KeyMapper::text(const char* utf8, std::vector<KeyEvent>& events) {
     const std::string_view text(utf8);
     const std::size_t before = events.size();
     for (std::size_t pos = 0; pos < text.size();) {
-        const auto ch = nextCharacter(text, pos);
+        const auto ch = decodeUtf8(text, pos);
         const auto code = ch ? unicodeToTypedCode(*ch) : std::nullopt;
         if (code) events.push_back(KeyEvent{characterKey(*code)});
     }

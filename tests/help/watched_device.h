@@ -6,6 +6,7 @@
 
 #include "console/screen/cp437.h"
 #include "console/screen/text_screen.h"
+#include "console/screen/utf8.h"
 #include "tests/support/scripted_device.h"
 
 namespace nelto::testing {
@@ -36,22 +37,6 @@ class WatchedDevice : public ScriptedDevice {
     int readsWithoutWaiting_ = 0;
 };
 
-// A code point as UTF-8.
-inline std::string utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 // The text written on a row, as its glyphs in UTF-8: the cells up to the last one that was
 // written (a blank cell has colour 0, a written blank the colour it was written in), so
 // trailing blanks of a written text count and an untouched row gives "".
@@ -62,7 +47,7 @@ inline std::string shownText(const TextScreen& screen, int row) {
     }
     std::string text;
     for (int column = 1; column <= last; ++column) {
-        text += utf8(cp437ToUnicode(screen.cell(row, column).code));
+        appendUtf8(text, cp437ToUnicode(screen.cell(row, column).code));
     }
     return text;
 }
