@@ -162,14 +162,22 @@ void FrameEncoder::invalidate() {
     noticeShown_ = false;
     known_.cursorRow = known_.cursorColumn = -1;
     known_.penKnown = false;
+    everythingChanged_ = true;
 }
 
 std::string FrameEncoder::encode(const TextScreen& screen) {
-    const std::string body = fits() ? changes(screen) : notice();
-    if (body.empty()) return body;
+    Frame body;
+    if (fits()) {
+        body = changes(screen);
+    } else {
+        body = Frame{notice(), rows_, true};
+    }
+    if (body.bytes.empty()) return {};
+    const bool whole = body.rows > 1 || body.moves || body.bytes.size() > kSmallFrame;
+    if (!style_.synchronizedOutput || !whole) return std::move(body.bytes);
     std::string frame;
-    frame.reserve(kSyncBegin.size() + body.size() + kSyncEnd.size());
-    frame.append(kSyncBegin).append(body).append(kSyncEnd);
+    frame.reserve(kSyncBegin.size() + body.bytes.size() + kSyncEnd.size());
+    frame.append(kSyncBegin).append(body.bytes).append(kSyncEnd);
     return frame;
 }
 
@@ -200,13 +208,51 @@ void FrameEncoder::resolvePalette(const TextScreen& screen) {
     }
 }
 
+void FrameEncoder::findChangedRows(const TextScreen& screen) {
+    changedRows_.assign(static_cast<std::size_t>(rows_), 0);
+    if (!paletteKnown_ || screen.paletteStamp() != paletteStamp_) {
+        const std::array<std::uint32_t, 16> before = palette_;
+        resolvePalette(screen);
+        if (palette_ != before || !paletteKnown_) everythingChanged_ = true;
+        paletteKnown_ = true;
+        paletteStamp_ = screen.paletteStamp();
+    }
+    Mark mark;
+    if (screen.cursorMark() != CursorMark::None && screen.cursorColumn() <= kColumns) {
+        mark =
+            Mark{screen.cursorMark(), screen.cursorRow(), screen.cursorColumn(), screen.colour()};
+    }
+    const int top = (rows_ - kRows) / 2;
+    const auto change = [&](int screenRow) {
+        changedRows_[static_cast<std::size_t>(screenRow - 1 + top)] = 1;
+    };
+    if (everythingChanged_) {
+        std::fill(changedRows_.begin(), changedRows_.end(), 1);
+    } else {
+        for (int row = 1; row <= kRows; ++row) {
+            if (screen.rowStamp(row) != rowStamps_[static_cast<std::size_t>(row - 1)]) change(row);
+        }
+        if (mark != mark_) {
+            if (mark_.mark != CursorMark::None) change(mark_.row);
+            if (mark.mark != CursorMark::None) change(mark.row);
+        }
+    }
+    for (int row = 1; row <= kRows; ++row) {
+        rowStamps_[static_cast<std::size_t>(row - 1)] = screen.rowStamp(row);
+    }
+    mark_ = mark;
+    everythingChanged_ = false;
+}
+
 // The changed cells, painted directly or after moving the viewport's rows with a scroll region
-// or after erasing the whole screen, whichever takes the fewest bytes.
-std::string FrameEncoder::changes(const TextScreen& screen) {
-    resolvePalette(screen);
+// or after erasing the whole screen, whichever takes the fewest bytes. The cells wanted of rows
+// that did not change are those of the frame before.
+FrameEncoder::Frame FrameEncoder::changes(const TextScreen& screen) {
+    findChangedRows(screen);
     want_.resize(known_.shown.size());
     int differing = 0;
     for (int row = 0; row < rows_; ++row) {
+        if (!changedRows_[static_cast<std::size_t>(row)]) continue;
         for (int column = 0; column < columns_; ++column) {
             Look& want = want_[at(row, column)];
             want = target(screen, row, column);
@@ -217,26 +263,33 @@ std::string FrameEncoder::changes(const TextScreen& screen) {
     int top = 0, bottom = 0, count = 0;
     const bool scrolls = scrollFor(screen, top, bottom, count);
     const bool clears = erasesInPen() && differing >= columns_ * rows_ / 4;
-    std::string best;
+    Frame best;
+    paintRows_ = changedRows_;
     if (!scrolls && !clears) {
-        paint(best);
+        best.rows = paint(best.bytes);
         return best;
     }
     const Known start = known_;
-    paint(best);
+    best.rows = paint(best.bytes);
     Known bestKnown = std::move(known_);
     const auto attempt = [&](const auto& prelude) {
         known_ = start;
-        std::string out;
-        prelude(out);
-        paint(out);
-        if (out.size() < best.size()) {
-            best = std::move(out);
+        Frame frame{{}, 0, true};
+        prelude(frame.bytes);
+        frame.rows = paint(frame.bytes);
+        if (frame.bytes.size() < best.bytes.size()) {
+            best = std::move(frame);
             bestKnown = std::move(known_);
         }
     };
-    if (scrolls) attempt([&](std::string& out) { scroll(top, bottom, count, out); });
+    if (scrolls) {
+        // The terminal moves every row of the region: each of them is to be looked at.
+        paintRows_ = changedRows_;
+        std::fill(paintRows_.begin() + top, paintRows_.begin() + bottom + 1, 1);
+        attempt([&](std::string& out) { scroll(top, bottom, count, out); });
+    }
     if (clears) {
+        std::fill(paintRows_.begin(), paintRows_.end(), 1);
         attempt([&](std::string& out) {
             // Erased in the background that most blank cells want.
             std::vector<std::pair<std::uint32_t, int>> backgrounds;
@@ -263,14 +316,18 @@ std::string FrameEncoder::changes(const TextScreen& screen) {
     return best;
 }
 
-// Every cell that differs from what the terminal shows, row by row; a run of blanks is erased
-// when that is shorter than writing it.
-void FrameEncoder::paint(std::string& out) {
+// Every cell of the rows to look at that differs from what the terminal shows, row by row; a
+// run of blanks is erased when that is shorter than writing it.
+int FrameEncoder::paint(std::string& out) {
     const bool erases = erasesInPen();
+    int rowsWritten = 0;
     for (int row = 0; row < rows_; ++row) {
+        if (!paintRows_[static_cast<std::size_t>(row)]) continue;
+        bool rowWritten = false;
         for (int column = 0; column < columns_; ++column) {
             const Look& want = want_[at(row, column)];
             if (sameLook(shown(row, column), want)) continue;
+            rowWritten = true;
             moveTo(row, column, out);
             if (erases && isBlank(want)) {
                 int end = column, last = column;  // the run of blanks, its last changed cell
@@ -299,7 +356,9 @@ void FrameEncoder::paint(std::string& out) {
             }
             put(row, column, want, out);
         }
+        if (rowWritten) ++rowsWritten;
     }
+    return rowsWritten;
 }
 
 // Whether moving the rows of the viewport up would leave fewer rows to write: the terminal rows
@@ -318,13 +377,16 @@ bool FrameEncoder::scrollFor(const TextScreen& screen, int& top, int& bottom, in
         }
         return true;
     };
-    std::vector<char> moves;  // the rows that differ and are not blank: worth moving
+    // The rows that differ and are not blank: worth moving. Rows that did not change show
+    // what they should.
+    std::vector<char> moves;
     for (int row = top; row <= bottom; ++row) {
         bool blank = true;
-        for (int column = 0; column < columns_ && blank; ++column) {
+        const bool changed = changedRows_[static_cast<std::size_t>(row)] != 0;
+        for (int column = 0; column < columns_ && blank && changed; ++column) {
             blank = isBlank(want_[at(row, column)]);
         }
-        moves.push_back(!blank && !rowShows(row, row));
+        moves.push_back(changed && !blank && !rowShows(row, row));
     }
     int most = 0;
     for (int k = 1; k <= bottom - top; ++k) {

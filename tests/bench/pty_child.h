@@ -1,7 +1,8 @@
 #pragma once
 // A program on a pseudo-terminal of its own, for measuring and for fault tests: keys in, frames
-// counted by the end of their synchronized output, the terminal's device-attributes query
-// answered as tmux answers it, and the process's CPU time and memory from /proc.
+// counted by the end of their synchronized output (which frames of more than one row have) or
+// updates told apart by the quiet after them, the terminal's device-attributes query answered
+// as tmux answers it, and the process's CPU time and memory from /proc.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -147,6 +148,22 @@ class PtyChild {
         return lastFrameEnd_;
     }
 
+    // Reads until the child has written something and then nothing for `quiet`, or until the
+    // limit: the time its last byte arrived, or nothing when it wrote nothing in time. An
+    // update is one frame, with or without synchronized output, or whatever a key made it
+    // write at once.
+    std::optional<Clock::time_point> waitForUpdate(Clock::duration limit = 3s,
+                                                   Clock::duration quiet = 2ms) {
+        const auto deadline = Clock::now() + limit;
+        const std::uint64_t before = total_;
+        while (total_ == before) {
+            if (!readSome(deadline)) return std::nullopt;
+        }
+        while (readSome(std::min(deadline, lastByte_ + quiet))) {
+        }
+        return lastByte_;
+    }
+
     // Reads whatever arrives for the given time.
     void drain(Clock::duration time) {
         const auto deadline = Clock::now() + time;
@@ -180,6 +197,7 @@ class PtyChild {
         const auto now = Clock::now();
         if (n <= 0) return n < 0 && (errno == EAGAIN || errno == EINTR);
         total_ += static_cast<std::uint64_t>(n);
+        lastByte_ = now;
         if (keep_) output_.append(buffer, static_cast<std::size_t>(n));
         // Keep only a tail long enough to find markers split across reads.
         tail_.append(buffer, static_cast<std::size_t>(n));
@@ -212,6 +230,7 @@ class PtyChild {
     std::string output_;
     Clock::time_point started_;
     Clock::time_point lastFrameEnd_;
+    Clock::time_point lastByte_;
     std::string tail_;
     std::uint64_t total_ = 0;
     int frames_ = 0;
