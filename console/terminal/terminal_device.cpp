@@ -40,27 +40,29 @@ int millisecondsUntil(std::chrono::steady_clock::time_point when,
 
 }  // namespace
 
-TerminalDevice::TerminalDevice(int inFd, int outFd, FrameStyle style,
-                               std::chrono::milliseconds queryTimeout)
-    : inFd_(inFd), outFd_(outFd), state_(inFd, outFd), encoder_(style) {
+TerminalDevice::TerminalDevice(int inFd, int outFd, FrameStyle style, bool askKeyboardProtocol)
+    : inFd_(inFd),
+      outFd_(outFd),
+      state_(inFd, outFd),
+      input_(inFd, {state_.wakeupFd()}),
+      encoder_(style) {
     readSize();
-    if (queryTimeout > 0ms) askKeyboardProtocol(queryTimeout);
+    if (askKeyboardProtocol) askedKeyboardProtocol_ = state_.write(kKeyboardQuery);
 }
 
-void TerminalDevice::askKeyboardProtocol(std::chrono::milliseconds timeout) {
-    if (!state_.write(kKeyboardQuery)) return;
-    const auto until = Clock::now() + timeout;
-    TerminalReplies replies;
-    while (!replies.deviceAttributes && Clock::now() < until) {
-        waitAndRead(until);
-        const TerminalReplies got = decoder_.takeReplies();
-        replies.keyboardFlags |= got.keyboardFlags;
-        replies.deviceAttributes |= got.deviceAttributes;
-    }
-    if (replies.keyboardFlags) {
+void TerminalDevice::takeReplies() {
+    const TerminalReplies replies = decoder_.takeReplies();
+    if (!askedKeyboardProtocol_) return;
+    // The flags come before the answer that every terminal gives, or not at all.
+    if (replies.keyboardFlags && !keyboardProtocol_) {
         state_.setKeyboardProtocol(true);
         keyboardProtocol_ = true;
     }
+    if (replies.deviceAttributes) askedKeyboardProtocol_ = false;
+}
+
+std::chrono::microseconds TerminalDevice::pollInterval() const {
+    return input_.usable() ? 0us : 250us;
 }
 
 void TerminalDevice::readSize() {
@@ -133,7 +135,9 @@ void TerminalDevice::waitAndRead(std::optional<Clock::time_point> until) {
         if (n > 0) {
             decoder_.feed(std::string_view(bytes.data(), static_cast<std::size_t>(n)), now,
                           decoded_);
+            takeReplies();
         }
+        if (n == static_cast<ssize_t>(bytes.size())) input_.raise();  // more may be waiting
     }
     decoder_.expire(now, decoded_);
     if (!encoder_.fits() && decoded_.size() > kMaxHeldKeys) {
@@ -152,6 +156,14 @@ void TerminalDevice::deliver(std::vector<KeyEvent>& events) {
 }
 
 void TerminalDevice::readInput(std::chrono::milliseconds timeout, std::vector<KeyEvent>& events) {
+    if (timeout != 0ms) {
+        input_.disarm();  // the wait in poll wakes for input by itself
+    } else if (!input_.armed()) {
+        input_.arm();  // the program works: from now on it is told of input
+    } else if (!decoder_.deadline() && !input_.take()) {
+        deliver(events);  // nothing arrived since the last read: no system call
+        return;
+    }
     std::optional<Clock::time_point> until;
     if (timeout >= 0ms) until = Clock::now() + timeout;
     const std::size_t before = events.size();

@@ -10,6 +10,7 @@
 #include "console/screen/console.h"
 #include "console/screen/device.h"
 #include "console/terminal/frame_encoder.h"
+#include "console/terminal/input_signal.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_state.h"
 
@@ -19,15 +20,15 @@ namespace nelto {
 // alternate screen, signals; see TerminalState) and restores it when destroyed. Frames are one
 // write each with only the changed cells; a resize or a continue after a stop repaints in full.
 // Waiting blocks in poll on the terminal and a self-pipe: an idle program uses no CPU. While the
-// terminal is smaller than the screen it shows a notice, and keys typed then wait until the
-// screen is back. One per process.
+// program works (from its first look for keys without waiting to its next wait), SIGIO tells it
+// that input arrived, so a look that finds none costs no system call. While the terminal is smaller than the screen it shows a notice, and keys typed
+// then wait until the screen is back. One per process.
 class TerminalDevice : public Device {
   public:
-    // Takes over the terminal. Asks whether it speaks the kitty keyboard protocol (waiting at
-    // most queryTimeout for the answer) and turns it on where it does. Throws std::system_error
-    // when the terminal cannot be set up.
-    TerminalDevice(int inFd, int outFd, FrameStyle style,
-                   std::chrono::milliseconds queryTimeout = std::chrono::milliseconds{200});
+    // Takes over the terminal. Asks whether it speaks the kitty keyboard protocol, without
+    // waiting for the answer: the protocol is turned on when the answer says so, whenever it
+    // comes. Throws std::system_error when the terminal cannot be set up.
+    TerminalDevice(int inFd, int outFd, FrameStyle style, bool askKeyboardProtocol = true);
     TerminalDevice(const TerminalDevice&) = delete;
     TerminalDevice& operator=(const TerminalDevice&) = delete;
     ~TerminalDevice() override = default;
@@ -36,6 +37,8 @@ class TerminalDevice : public Device {
     // Throws ProgramEnd{1} when the terminal has gone (hung up, closed).
     void readInput(std::chrono::milliseconds timeout, std::vector<KeyEvent>& events) override;
     void bell() override;
+    // Zero where SIGIO tells of input; otherwise a quarter of a millisecond.
+    std::chrono::microseconds pollInterval() const override;
 
     // True when the terminal answered that it speaks the kitty keyboard protocol.
     bool keyboardProtocol() const { return keyboardProtocol_; }
@@ -45,7 +48,8 @@ class TerminalDevice : public Device {
   private:
     using Clock = std::chrono::steady_clock;
 
-    void askKeyboardProtocol(std::chrono::milliseconds timeout);
+    // Turns the keyboard protocol on when the answer to the question says it is there.
+    void takeReplies();
     // Acts on what the signal handlers reported: a resize or a continue after a stop.
     void serviceWakeups();
     // Reads the terminal's size into the encoder (which then paints in full next time).
@@ -60,6 +64,7 @@ class TerminalDevice : public Device {
     int inFd_;
     int outFd_;
     terminal::TerminalState state_;
+    terminal::InputSignal input_;
     FrameEncoder encoder_;
     KeyDecoder decoder_;
     std::optional<TextScreen> shown_;            // the screen as last presented, for repaints
@@ -67,6 +72,7 @@ class TerminalDevice : public Device {
     bool heldKeysLost_ = false;                  // keys were lost while the screen did not fit
     std::optional<Clock::time_point> lastBell_;  // when the terminal bell last rang
     bool keyboardProtocol_ = false;
+    bool askedKeyboardProtocol_ = false;  // asked, and the answer is not complete yet
     std::uint64_t frameBytes_ = 0;
 };
 
