@@ -209,7 +209,8 @@ void FrameEncoder::resolvePalette(const TextScreen& screen) {
 }
 
 void FrameEncoder::findChangedRows(const TextScreen& screen) {
-    changedRows_.assign(static_cast<std::size_t>(rows_), 0);
+    const Span whole{0, columns_};
+    changed_.assign(static_cast<std::size_t>(rows_), Span{});
     if (!paletteKnown_ || screen.paletteStamp() != paletteStamp_) {
         const std::array<std::uint32_t, 16> before = palette_;
         resolvePalette(screen);
@@ -222,19 +223,40 @@ void FrameEncoder::findChangedRows(const TextScreen& screen) {
         mark =
             Mark{screen.cursorMark(), screen.cursorRow(), screen.cursorColumn(), screen.colour()};
     }
-    const int top = (rows_ - kRows) / 2;
-    const auto change = [&](int screenRow) {
-        changedRows_[static_cast<std::size_t>(screenRow - 1 + top)] = 1;
+    const int top = (rows_ - kRows) / 2, left = (columns_ - kColumns) / 2;
+    // Screen cells (1-based) of a row to look at again, as terminal columns.
+    const auto change = [&](int screenRow, int first, int last) {
+        Span& span = changed_[static_cast<std::size_t>(screenRow - 1 + top)];
+        if (span.empty()) span = Span{left + first - 1, left + last};
+        span.from = std::min(span.from, left + first - 1);
+        span.to = std::max(span.to, left + last);
     };
     if (everythingChanged_) {
-        std::fill(changedRows_.begin(), changedRows_.end(), 1);
+        std::fill(changed_.begin(), changed_.end(), whole);
+        for (int row = 1; row <= kRows; ++row)
+            cells_[static_cast<std::size_t>(row - 1)] = screen.row(row);
     } else {
         for (int row = 1; row <= kRows; ++row) {
-            if (screen.rowStamp(row) != rowStamps_[static_cast<std::size_t>(row - 1)]) change(row);
+            const auto index = static_cast<std::size_t>(row - 1);
+            if (screen.rowStamp(row) == rowStamps_[index]) continue;
+            // The cells the screen changed in the row since it was looked at.
+            const TextScreen::Row& now = screen.row(row);
+            TextScreen::Row& before = cells_[index];
+            int first = 0, last = kColumns - 1;
+            while (first < kColumns && now[static_cast<std::size_t>(first)] ==
+                                           before[static_cast<std::size_t>(first)]) {
+                ++first;
+            }
+            if (first == kColumns) continue;
+            while (now[static_cast<std::size_t>(last)] == before[static_cast<std::size_t>(last)]) {
+                --last;
+            }
+            change(row, first + 1, last + 1);
+            before = now;
         }
         if (mark != mark_) {
-            if (mark_.mark != CursorMark::None) change(mark_.row);
-            if (mark.mark != CursorMark::None) change(mark.row);
+            if (mark_.mark != CursorMark::None) change(mark_.row, mark_.column, mark_.column);
+            if (mark.mark != CursorMark::None) change(mark.row, mark.column, mark.column);
         }
     }
     for (int row = 1; row <= kRows; ++row) {
@@ -252,8 +274,8 @@ FrameEncoder::Frame FrameEncoder::changes(const TextScreen& screen) {
     want_.resize(known_.shown.size());
     int differing = 0;
     for (int row = 0; row < rows_; ++row) {
-        if (!changedRows_[static_cast<std::size_t>(row)]) continue;
-        for (int column = 0; column < columns_; ++column) {
+        const Span span = changed_[static_cast<std::size_t>(row)];
+        for (int column = span.from; column < span.to; ++column) {
             Look& want = want_[at(row, column)];
             want = target(screen, row, column);
             if (!sameLook(shown(row, column), want)) ++differing;
@@ -264,7 +286,7 @@ FrameEncoder::Frame FrameEncoder::changes(const TextScreen& screen) {
     const bool scrolls = scrollFor(screen, top, bottom, count);
     const bool clears = erasesInPen() && differing >= columns_ * rows_ / 4;
     Frame best;
-    paintRows_ = changedRows_;
+    paint_ = changed_;
     if (!scrolls && !clears) {
         best.rows = paint(best.bytes);
         return best;
@@ -284,12 +306,12 @@ FrameEncoder::Frame FrameEncoder::changes(const TextScreen& screen) {
     };
     if (scrolls) {
         // The terminal moves every row of the region: each of them is to be looked at.
-        paintRows_ = changedRows_;
-        std::fill(paintRows_.begin() + top, paintRows_.begin() + bottom + 1, 1);
+        paint_ = changed_;
+        std::fill(paint_.begin() + top, paint_.begin() + bottom + 1, Span{0, columns_});
         attempt([&](std::string& out) { scroll(top, bottom, count, out); });
     }
     if (clears) {
-        std::fill(paintRows_.begin(), paintRows_.end(), 1);
+        std::fill(paint_.begin(), paint_.end(), Span{0, columns_});
         attempt([&](std::string& out) {
             // Erased in the background that most blank cells want.
             std::vector<std::pair<std::uint32_t, int>> backgrounds;
@@ -316,15 +338,15 @@ FrameEncoder::Frame FrameEncoder::changes(const TextScreen& screen) {
     return best;
 }
 
-// Every cell of the rows to look at that differs from what the terminal shows, row by row; a
+// Every cell of the spans to look at that differs from what the terminal shows, row by row; a
 // run of blanks is erased when that is shorter than writing it.
 int FrameEncoder::paint(std::string& out) {
     const bool erases = erasesInPen();
     int rowsWritten = 0;
     for (int row = 0; row < rows_; ++row) {
-        if (!paintRows_[static_cast<std::size_t>(row)]) continue;
+        const Span span = paint_[static_cast<std::size_t>(row)];
         bool rowWritten = false;
-        for (int column = 0; column < columns_; ++column) {
+        for (int column = span.from; column < span.to; ++column) {
             const Look& want = want_[at(row, column)];
             if (sameLook(shown(row, column), want)) continue;
             rowWritten = true;
@@ -369,6 +391,10 @@ bool FrameEncoder::scrollFor(const TextScreen& screen, int& top, int& bottom, in
     top = screen.viewportTop() - 1 + offset;
     bottom = screen.viewportBottom() - 1 + offset;
     if (bottom <= top) return false;
+    // A single row is written more cheaply than the whole region is moved and put right.
+    const auto changedRows = std::count_if(changed_.begin() + top, changed_.begin() + bottom + 1,
+                                           [](const Span& span) { return !span.empty(); });
+    if (changedRows < 2) return false;
     const auto rowShows = [this](int wanted, int shownRow) {
         for (int column = 0; column < columns_; ++column) {
             if (!sameLook(known_.shown[at(shownRow, column)], want_[at(wanted, column)])) {
@@ -382,12 +408,13 @@ bool FrameEncoder::scrollFor(const TextScreen& screen, int& top, int& bottom, in
     std::vector<char> moves;
     for (int row = top; row <= bottom; ++row) {
         bool blank = true;
-        const bool changed = changedRows_[static_cast<std::size_t>(row)] != 0;
+        const bool changed = !changed_[static_cast<std::size_t>(row)].empty();
         for (int column = 0; column < columns_ && blank && changed; ++column) {
             blank = isBlank(want_[at(row, column)]);
         }
         moves.push_back(changed && !blank && !rowShows(row, row));
     }
+    if (std::count(moves.begin(), moves.end(), 1) < 2) return false;
     int most = 0;
     for (int k = 1; k <= bottom - top; ++k) {
         int rightAfter = 0;
@@ -482,9 +509,13 @@ FrameEncoder::Look FrameEncoder::cellLook(const TextScreen& screen, int row, int
     if (!marked) return look;
     const int current = screen.colour();
     if (screen.cursorMark() == CursorMark::Block) {
-        look.foreground = colourOf(cell.colour ^ current);
-        look.background = colourOf(current);
-        if (style_.colours == ColourMode::None) look.attributes = kReverse;
+        // In reverse video: the glyph in the exclusive-or colour on the current colour. The
+        // colours are those of a cell beside it, which the entry writes in the current colour
+        // on palette entry 0, so that only the attribute changes between the two; a blank shows
+        // no glyph, whatever its colour.
+        look.foreground = colourOf(current);
+        look.background = colourOf(isBlankCode(cell.code) ? 0 : cell.colour ^ current);
+        look.attributes = kReverse;
     } else if (isBlankCode(cell.code)) {
         look.glyph = glyphOf(kLowerHalfBlock);
         look.foreground = colourOf(current);

@@ -89,11 +89,17 @@ class FrameEncoder {
         friend bool operator==(const Mark&, const Mark&) = default;
     };
 
+    // Terminal columns [from, to) of a row.
+    struct Span {
+        int from = 0, to = 0;
+        bool empty() const { return from >= to; }
+    };
+
     Frame changes(const TextScreen& screen);
-    // Marks the terminal rows that may show something else than the terminal does now.
+    // Finds the cells that may show something else than the terminal does now.
     void findChangedRows(const TextScreen& screen);
     void resolvePalette(const TextScreen& screen);
-    // Writes the cells of the rows in paintRows_ that differ; the number of rows written to.
+    // Writes the cells of the spans in paint_ that differ; the number of rows written to.
     int paint(std::string& out);
     bool scrollFor(const TextScreen& screen, int& top, int& bottom, int& count) const;
     void scroll(int top, int bottom, int count, std::string& out);
@@ -119,15 +125,17 @@ class FrameEncoder {
     std::vector<Look> want_;                   // the terminal cells wanted, row by row
     std::array<std::uint32_t, 16> palette_{};  // the palette in the style's form
     bool noticeShown_ = false;                 // the "too small" notice is on the terminal
-    // What the cells of want_ were made from: the screen's row and palette stamps and its
-    // cursor mark. Rows whose stamps and mark are the same need not be looked at again.
-    bool everythingChanged_ = true;  // after a resize or an invalidate: every row
+    // What the cells of want_ were made from: the screen's row and palette stamps, its cells
+    // and its cursor mark. Rows whose stamps are the same need not be looked at again, and in
+    // the others only the cells that changed.
+    bool everythingChanged_ = true;  // after a resize or an invalidate: every cell
     bool paletteKnown_ = false;
     std::uint64_t paletteStamp_ = 0;
     std::array<std::uint64_t, kRows> rowStamps_{};
+    std::array<TextScreen::Row, kRows> cells_{};
     Mark mark_;
-    std::vector<char> changedRows_;  // the terminal rows of this frame that may differ
-    std::vector<char> paintRows_;    // the terminal rows paint looks at
+    std::vector<Span> changed_;  // per terminal row, the cells of this frame that may differ
+    std::vector<Span> paint_;    // per terminal row, the cells paint looks at
 };
 
 }  // namespace nelto

@@ -541,6 +541,49 @@ TEST(FrameEncoder, SynchronizesOnlyFramesThatCouldBeSeenHalfDrawn) {
     }
 }
 
+// The line reader's block mark: the glyph in the exclusive-or colour on the current colour; and a
+// character typed at it, the mark moving on, is one small frame.
+TEST(FrameEncoder, BlockMarkShowsTheCurrentColourAndATypedCharacterCostsLittle) {
+    for (const auto mode : {ColourMode::TrueColour, ColourMode::Palette256, ColourMode::Basic16}) {
+        FrameEncoder encoder({mode, true});
+        TerminalEmulator terminal(80, 30);
+        TextScreen screen = sampleScreen();
+        screen.setColour(4);      // standard levels 42, 0, 0
+        screen.moveCursor(6, 8);  // the "f" of row 6, in colour 7
+        screen.setCursorMark(CursorMark::Block);
+        terminal.feed(encoder.encode(screen));
+        const auto shown = [&](int row, int column) {
+            const EmulatedCell& c = terminal.cell(row, column);
+            return c.reverse ? std::pair{c.background, c.foreground}
+                             : std::pair{c.foreground, c.background};
+        };
+        // Entry 3 (7 xor 4) on entry 4, as the other cells of the mode show those entries.
+        const auto [glyph, behind] = shown(6, 8);
+        EXPECT_EQ(terminal.cell(6, 8).glyph, U'f');
+        screen.setCursorMark(CursorMark::None);
+        screen.moveCursor(30, 1);
+        screen.writeText("\x03");  // entry 4 as a glyph colour, entry 3 beside it
+        screen.setColour(3);
+        screen.writeText("\x03");
+        screen.setColour(4);
+        terminal.feed(encoder.encode(screen));
+        EXPECT_EQ(behind, terminal.cell(30, 1).foreground);
+        EXPECT_EQ(glyph, terminal.cell(30, 2).foreground);
+        // The mark on a blank, then a character typed there and the mark one cell on.
+        screen.moveCursor(12, 10);
+        screen.setCursorMark(CursorMark::Block);
+        terminal.feed(encoder.encode(screen));
+        EXPECT_EQ(shown(12, 10).second, terminal.cell(30, 1).foreground);
+        screen.writeText("7");
+        const std::string frame = encoder.encode(screen);
+        terminal.feed(frame);
+        expectShows(terminal, screen, true);
+        EXPECT_EQ(shown(12, 11).second, terminal.cell(30, 1).foreground);
+        EXPECT_EQ(terminal.cell(12, 10).glyph, U'7');
+        EXPECT_LE(frame.size(), 20u) << frame.substr(1);
+    }
+}
+
 // The rows an encoder looks at come from the stamps of the screen it is given, whichever
 // screen that is: another one, an earlier copy, a copy that went its own way.
 TEST(FrameEncoder, DrawsEveryScreenRightWhateverScreenCameBefore) {
@@ -576,11 +619,16 @@ TEST(FrameEncoder, DrawsEveryScreenRightWhateverScreenCameBefore) {
     screen.moveCursor(12, 12);
     screen.setCursorMark(CursorMark::Block);
     show(screen, "the mark on row 12");
-    EXPECT_NE(terminal.cell(12, 12).background, terminal.cell(12, 11).background);
+    // The background a cell shows, reverse video taken into account.
+    const auto shownBackground = [&](int row, int column) {
+        const EmulatedCell& cell = terminal.cell(row, column);
+        return cell.reverse ? cell.foreground : cell.background;
+    };
+    EXPECT_NE(shownBackground(12, 12), shownBackground(12, 11));
     screen.moveCursor(14, 12);
     show(screen, "the mark moved to row 14");
-    EXPECT_EQ(terminal.cell(12, 12).background, terminal.cell(12, 11).background);
-    EXPECT_NE(terminal.cell(14, 12).background, terminal.cell(14, 11).background);
+    EXPECT_EQ(shownBackground(12, 12), shownBackground(12, 11));
+    EXPECT_NE(shownBackground(14, 12), shownBackground(14, 11));
     screen.setColour(7);
     show(screen, "the mark in another colour");
 }
