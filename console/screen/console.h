@@ -13,7 +13,8 @@ namespace nelto {
 
 class Console {
   public:
-    explicit Console(Device& device) : device_(device), pollInterval_(device.pollInterval()) {}
+    explicit Console(Device& device)
+        : device_(device), pollInterval_(device.pollInterval()), lastPresent_(Clock::now()) {}
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
@@ -81,7 +82,7 @@ class Console {
     std::vector<KeyEvent> events_;
     int pollsUntilLook_ = 1;  // the first poll looks
     Clock::time_point lastRead_{};
-    Clock::time_point lastPresent_{};  // or the end of the last wait, when that was later
+    Clock::time_point lastPresent_;  // or the start, or the end of the last wait, if later
     std::uint64_t presentedVersion_ = ~std::uint64_t{0};
 };
 
