@@ -93,6 +93,9 @@ class PtyChild {
     int frames() const { return frames_; }
 
     const std::filesystem::path& directory() const { return dir_; }
+    // What the terminal answers to the device-attributes query from now on, all that comes
+    // before it included (a kitty keyboard protocol reply, say); empty: it does not answer.
+    void answerQueries(std::string reply) { reply_ = std::move(reply); }
     // Everything the child wrote, when kept (see keepOutput).
     const std::string& output() const { return output_; }
     void keepOutput() { keep_ = true; }
@@ -208,7 +211,7 @@ class PtyChild {
         }
         for (std::size_t at = 0; (at = tail_.find(kDeviceAttributesQuery, at)) != std::string::npos;
              at += kDeviceAttributesQuery.size()) {
-            send(kDeviceAttributesReply);
+            if (!reply_.empty()) send(reply_);
         }
         if (tail_.size() > 16) tail_.erase(0, tail_.size() - 16);
         // A marker wholly inside the kept tail was counted already: drop up to its end.
@@ -232,6 +235,7 @@ class PtyChild {
     Clock::time_point lastFrameEnd_;
     Clock::time_point lastByte_;
     std::string tail_;
+    std::string reply_{kDeviceAttributesReply};
     std::uint64_t total_ = 0;
     int frames_ = 0;
 };

@@ -1,0 +1,52 @@
+// The start on a terminal: the first frame does not wait for the terminal's answer to the
+// question about the kitty keyboard protocol, which is turned on whenever the answer says so.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "tests/bench/pty_child.h"
+
+namespace {
+
+using namespace nelto::bench;
+
+constexpr std::string_view kF7 = "\x1b[18~";
+constexpr std::string_view kFlagsPush = "\x1b[>31u", kFlagsPop = "\x1b[<u";
+constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
+
+bool contains(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(TerminalStart, TheFirstFrameDoesNotWaitForTheKeyboardProtocolsAnswer) {
+    struct Case {
+        const char* terminal;
+        std::string answer;  // sent once the first frame has arrived
+        bool protocol;
+    };
+    for (const Case& c : {Case{"one that never answers", "", false},
+                          Case{"one that answers as tmux does", "\x1b[?1;2c", false},
+                          Case{"one that answers as kitty does", "\x1b[?0u\x1b[?62;22c", true}}) {
+        PtyChild nelto({NELTO_BINARY}, "14.2,47,20,10000,7.1,47,20,0,10,15\r\n");
+        nelto.answerQueries("");
+        nelto.keepOutput();
+        ASSERT_TRUE(nelto.waitForFrames(1, 5s)) << c.terminal << ": no frame without an answer";
+        EXPECT_TRUE(contains(nelto.output(), "\x1b[?u\x1b[c")) << c.terminal << ": not asked";
+        ASSERT_TRUE(nelto.send(c.answer));
+        nelto.drain(100ms);
+        EXPECT_EQ(contains(nelto.output(), kFlagsPush), c.protocol) << c.terminal;
+        ASSERT_TRUE(nelto.send(kF7));
+        EXPECT_EQ(nelto.waitForExit(), 0) << c.terminal;
+        // The flags are taken back on the alternate screen, before it is left.
+        const std::string& out = nelto.output();
+        const std::size_t pop = out.rfind(kFlagsPop);
+        EXPECT_EQ(pop != std::string::npos, c.protocol) << c.terminal;
+        if (c.protocol) {
+            EXPECT_LT(pop, out.rfind(kLeaveAlternateScreen)) << c.terminal;
+        }
+    }
+}
+
+}  // namespace
