@@ -343,7 +343,14 @@ FrameEncoder::Frame FrameEncoder::changes(const TextScreen& screen) {
 int FrameEncoder::paint(std::string& out) {
     const bool erases = erasesInPen();
     int rowsWritten = 0;
-    for (int row = 0; row < rows_; ++row) {
+    // The row of the line reader's mark comes last, so that the cursor and the colours are left
+    // where the next typed character goes.
+    const int markRow = mark_.mark == CursorMark::None ? -1 : mark_.row - 1 + (rows_ - kRows) / 2;
+    for (int step = 0; step < rows_; ++step) {
+        const int row = markRow < 0        ? step
+                        : step < markRow   ? step
+                        : step + 1 < rows_ ? step + 1
+                                           : markRow;
         const Span span = paint_[static_cast<std::size_t>(row)];
         bool rowWritten = false;
         for (int column = span.from; column < span.to; ++column) {
