@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "console/screen/cp437.h"
@@ -15,11 +17,16 @@ constexpr char32_t kUnknownGlyph = 0xffffffff;        // a cell whose content is
 constexpr std::uint32_t kUnknownColour = 0xffffffff;  // a pen colour that is not known
 constexpr int kLargestSide = 4096;                    // sizes beyond this are clamped
 constexpr std::uint8_t kLowerHalfBlock = 220;
+// The most rows the viewport is looked for moved by: a line break moves it by one, and no
+// frame of the program follows more than a few of them.
+constexpr int kLongestScroll = 4;
 
 using Look = FrameEncoder::Look;
 
 void appendNumber(std::string& out, int n) {
-    out += std::to_string(n);
+    std::array<char, 12> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
+    out.append(digits.data(), end);
 }
 
 void appendUtf8(std::string& out, char32_t c) {
@@ -147,6 +154,13 @@ bool hasBackColourErase(const ColourEnvironment& env) {
 }
 
 FrameEncoder::FrameEncoder(FrameStyle style, int columns, int rows) : style_(style) {
+    for (int code = 0; code < 256; ++code) {
+        const auto c = static_cast<std::uint8_t>(code);
+        glyphs_[c] = isBlankCode(c) ? U' '
+                     : style_.utf8
+                         ? cp437ToUnicode(c)
+                         : static_cast<char32_t>(static_cast<unsigned char>(cp437ToAscii(c)));
+    }
     resize(columns, rows);
 }
 
@@ -242,12 +256,12 @@ void FrameEncoder::findChangedRows(const TextScreen& screen) {
             // The cells the screen changed in the row since it was looked at.
             const TextScreen::Row& now = screen.row(row);
             TextScreen::Row& before = cells_[index];
+            if (std::memcmp(now.data(), before.data(), sizeof now) == 0) continue;
             int first = 0, last = kColumns - 1;
-            while (first < kColumns && now[static_cast<std::size_t>(first)] ==
-                                           before[static_cast<std::size_t>(first)]) {
+            while (now[static_cast<std::size_t>(first)] ==
+                   before[static_cast<std::size_t>(first)]) {
                 ++first;
             }
-            if (first == kColumns) continue;
             while (now[static_cast<std::size_t>(last)] == before[static_cast<std::size_t>(last)]) {
                 --last;
             }
@@ -275,10 +289,10 @@ FrameEncoder::Frame FrameEncoder::changes(const TextScreen& screen) {
     int differing = 0;
     for (int row = 0; row < rows_; ++row) {
         const Span span = changed_[static_cast<std::size_t>(row)];
+        if (span.empty()) continue;
+        wantRow(screen, row, span);
         for (int column = span.from; column < span.to; ++column) {
-            Look& want = want_[at(row, column)];
-            want = target(screen, row, column);
-            if (!sameLook(shown(row, column), want)) ++differing;
+            if (!sameLook(shown(row, column), want_[at(row, column)])) ++differing;
         }
     }
     if (differing == 0) return {};
@@ -402,31 +416,36 @@ bool FrameEncoder::scrollFor(const TextScreen& screen, int& top, int& bottom, in
     const auto changedRows = std::count_if(changed_.begin() + top, changed_.begin() + bottom + 1,
                                            [](const Span& span) { return !span.empty(); });
     if (changedRows < 2) return false;
-    const auto rowShows = [this](int wanted, int shownRow) {
-        for (int column = 0; column < columns_; ++column) {
+    // Whether a terminal row shows the row wanted, looking from its first glyph on, where rows
+    // differ soonest.
+    const auto rowShows = [this](int wanted, int shownRow, int from) {
+        for (int i = 0; i < columns_; ++i) {
+            const int column = (from + i) % columns_;
             if (!sameLook(known_.shown[at(shownRow, column)], want_[at(wanted, column)])) {
                 return false;
             }
         }
         return true;
     };
-    // The rows that differ and are not blank: worth moving. Rows that did not change show
-    // what they should.
-    std::vector<char> moves;
+    // The rows that differ and are not blank, and their first glyphs: worth moving. Rows that
+    // did not change show what they should.
+    std::vector<int> moves;  // the column of the first glyph, or -1
     for (int row = top; row <= bottom; ++row) {
-        bool blank = true;
-        const bool changed = !changed_[static_cast<std::size_t>(row)].empty();
-        for (int column = 0; column < columns_ && blank && changed; ++column) {
-            blank = isBlank(want_[at(row, column)]);
+        int glyph = -1;
+        if (!changed_[static_cast<std::size_t>(row)].empty()) {
+            for (int column = 0; column < columns_ && glyph < 0; ++column) {
+                if (!isBlank(want_[at(row, column)])) glyph = column;
+            }
         }
-        moves.push_back(changed && !blank && !rowShows(row, row));
+        moves.push_back(glyph >= 0 && !rowShows(row, row, glyph) ? glyph : -1);
     }
-    if (std::count(moves.begin(), moves.end(), 1) < 2) return false;
+    if (std::count_if(moves.begin(), moves.end(), [](int g) { return g >= 0; }) < 2) return false;
     int most = 0;
-    for (int k = 1; k <= bottom - top; ++k) {
+    for (int k = 1; k <= std::min(bottom - top, kLongestScroll); ++k) {
         int rightAfter = 0;
         for (int row = top; row + k <= bottom; ++row) {
-            if (moves[static_cast<std::size_t>(row - top)] && rowShows(row, row + k)) ++rightAfter;
+            const int glyph = moves[static_cast<std::size_t>(row - top)];
+            if (glyph >= 0 && rowShows(row, row + k, glyph)) ++rightAfter;
         }
         if (rightAfter > most) {
             most = rightAfter;
@@ -490,14 +509,31 @@ std::string FrameEncoder::notice() {
     return out;
 }
 
-FrameEncoder::Look FrameEncoder::target(const TextScreen& screen, int row, int column) const {
+void FrameEncoder::wantRow(const TextScreen& screen, int row, Span span) {
     const int left = (columns_ - kColumns) / 2, top = (rows_ - kRows) / 2;
-    const int r = row - top + 1, c = column - left + 1;
-    if (r < 1 || r > kRows || c < 1 || c > kColumns) {
-        const std::uint32_t background = colourOf(0);
-        return Look{U' ', background, background, 0};
+    const int r = row - top + 1;
+    const std::uint32_t background = colourOf(0);
+    const Look margin{U' ', background, background, 0};
+    Look* want = &want_[at(row, 0)];
+    if (r < 1 || r > kRows) {
+        std::fill(want + span.from, want + span.to, margin);
+        return;
     }
-    return cellLook(screen, r, c);
+    const TextScreen::Row& cells = screen.row(r);
+    for (int column = span.from; column < span.to; ++column) {
+        const int c = column - left;
+        if (c < 0 || c >= kColumns) {
+            want[column] = margin;
+            continue;
+        }
+        const Cell& cell = cells[static_cast<std::size_t>(c)];
+        want[column] = Look{glyphs_[cell.code], colourOf(cell.colour), background, 0};
+    }
+    if (mark_.mark != CursorMark::None && mark_.row == r) {
+        const int column = mark_.column - 1 + left;
+        if (column >= span.from && column < span.to)
+            want[column] = cellLook(screen, r, mark_.column);
+    }
 }
 
 // One cell of the screen (1-based), with the line reader's cursor mark drawn over it the way
@@ -505,11 +541,7 @@ FrameEncoder::Look FrameEncoder::target(const TextScreen& screen, int row, int c
 // a lower half on a blank cell is the lower half block; on a glyph it is an underline.
 FrameEncoder::Look FrameEncoder::cellLook(const TextScreen& screen, int row, int column) const {
     const Cell& cell = screen.cell(row, column);
-    const auto glyphOf = [this](std::uint8_t code) -> char32_t {
-        if (isBlankCode(code)) return U' ';
-        return style_.utf8 ? cp437ToUnicode(code)
-                           : static_cast<char32_t>(static_cast<unsigned char>(cp437ToAscii(code)));
-    };
+    const auto glyphOf = [this](std::uint8_t code) { return glyphs_[code]; };
     Look look{glyphOf(cell.code), colourOf(cell.colour), colourOf(0), 0};
     const bool marked = screen.cursorMark() != CursorMark::None && screen.cursorRow() == row &&
                         screen.cursorColumn() == column;

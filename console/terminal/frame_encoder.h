@@ -105,7 +105,8 @@ class FrameEncoder {
     void scroll(int top, int bottom, int count, std::string& out);
     bool erasesInPen() const;
     std::string notice();
-    Look target(const TextScreen& screen, int row, int column) const;
+    // Fills want_ for the span of a terminal row.
+    void wantRow(const TextScreen& screen, int row, Span span);
     Look cellLook(const TextScreen& screen, int row, int column) const;
     std::uint32_t colourOf(int index) const { return palette_[static_cast<std::size_t>(index)]; }
     void moveTo(int row, int column, std::string& out);
@@ -124,6 +125,7 @@ class FrameEncoder {
     Known known_;
     std::vector<Look> want_;                   // the terminal cells wanted, row by row
     std::array<std::uint32_t, 16> palette_{};  // the palette in the style's form
+    std::array<char32_t, 256> glyphs_{};       // the glyph of each code in the style's form
     bool noticeShown_ = false;                 // the "too small" notice is on the terminal
     // What the cells of want_ were made from: the screen's row and palette stamps, its cells
     // and its cursor mark. Rows whose stamps are the same need not be looked at again, and in

@@ -167,8 +167,7 @@ void TerminalDevice::readInput(std::chrono::milliseconds timeout, std::vector<Ke
     std::optional<Clock::time_point> until;
     if (timeout >= 0ms) until = Clock::now() + timeout;
     const std::size_t before = events.size();
-    serviceWakeups();
-    deliver(events);
+    deliver(events);  // the wake-up pipe is in the poll, which serves it
     while (events.size() == before) {
         waitAndRead(until);
         deliver(events);

@@ -89,6 +89,8 @@ class PtyChild {
 
     pid_t pid() const { return pid_; }
     Clock::time_point started() const { return started_; }
+    // When the child's first byte arrived, once it has.
+    std::optional<Clock::time_point> firstByte() const { return firstByte_; }
     std::uint64_t bytes() const { return total_; }
     int frames() const { return frames_; }
 
@@ -118,6 +120,10 @@ class PtyChild {
         }
         return true;
     }
+
+    // While spinning, reading never sleeps: the time a reply takes is then not lengthened by
+    // the reader's own wake-up (for measuring; it keeps a processor busy).
+    void spin(bool on) { spinning_ = on; }
 
     // Gives the pty a new size; the child gets SIGWINCH.
     void resize(int columns, int rows) {
@@ -192,7 +198,8 @@ class PtyChild {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         pollfd p{fd_, POLLIN, 0};
-        const int ready = poll(&p, 1, static_cast<int>(std::max<long long>(0, left.count())));
+        const int wait = spinning_ ? 0 : static_cast<int>(std::max<long long>(0, left.count()));
+        const int ready = poll(&p, 1, wait);
         if (ready < 0) return errno == EINTR;
         if (ready == 0) return Clock::now() < deadline;
         char buffer[65536];
@@ -201,6 +208,7 @@ class PtyChild {
         if (n <= 0) return n < 0 && (errno == EAGAIN || errno == EINTR);
         total_ += static_cast<std::uint64_t>(n);
         lastByte_ = now;
+        if (!firstByte_) firstByte_ = now;
         if (keep_) output_.append(buffer, static_cast<std::size_t>(n));
         // Keep only a tail long enough to find markers split across reads.
         tail_.append(buffer, static_cast<std::size_t>(n));
@@ -230,10 +238,12 @@ class PtyChild {
     bool reaped_ = false;
     int status_ = -1;
     bool keep_ = false;
+    bool spinning_ = false;
     std::string output_;
     Clock::time_point started_;
     Clock::time_point lastFrameEnd_;
     Clock::time_point lastByte_;
+    std::optional<Clock::time_point> firstByte_;
     std::string tail_;
     std::string reply_{kDeviceAttributesReply};
     std::uint64_t total_ = 0;

@@ -115,7 +115,7 @@ void ratioLine(const char* what, double ours, double base, const char* unit) {
 // Start-up: fork to the end of the first frame, and the peak resident memory after it, for
 // Nelto and the C reference in turn.
 void measureStartup(const Programs& programs, int runs) {
-    std::vector<double> ours, base;
+    std::vector<double> ours, base, firstBytes, afterFirstByte;
     std::vector<double> hwmOurs, hwmBase;
     for (int i = 0; i < runs; ++i) {
         {
@@ -123,6 +123,8 @@ void measureStartup(const Programs& programs, int runs) {
             const auto end = nelto.waitForFrames(1);
             if (!end) throw std::runtime_error("no first frame from the program");
             ours.push_back(micros(*end - nelto.started()));
+            firstBytes.push_back(micros(*nelto.firstByte() - nelto.started()));
+            afterFirstByte.push_back(micros(*end - *nelto.firstByte()));
             nelto.drain(20ms);
             hwmOurs.push_back(static_cast<double>(statusKb(nelto.pid(), "VmHWM")));
             nelto.send(kF7);
@@ -146,6 +148,11 @@ void measureStartup(const Programs& programs, int runs) {
         runs);
     ratioLine("median", o.median / 1000, b.median / 1000, "ms");
     ratioLine("slowest", o.max / 1000, b.max / 1000, "ms");
+    std::printf(
+        "  %-38s %.2f ms to the terminal set-up's first byte, %.2f ms from it to the "
+        "end of the frame (medians)\n",
+        "where Nelto's start-up goes", summarise(firstBytes).median / 1000,
+        summarise(afterFirstByte).median / 1000);
     std::printf("peak resident memory (VmHWM) after the first frame, median of the runs\n");
     ratioLine("VmHWM", summarise(hwmOurs).median, summarise(hwmBase).median, "kB");
 }
@@ -166,9 +173,11 @@ std::vector<Update> timeKeys(PtyChild& child, const std::vector<std::string>& ke
         child.drain(spacing);
         const std::uint64_t bytes = child.bytes();
         const int frames = child.frames();
+        child.spin(true);  // the time is the child's, not this tool's wake-up
         const auto sent = Clock::now();
         child.send(key);
         const auto end = child.waitForUpdate(1s, kQuiet);
+        child.spin(false);
         if (!end) {
             ++*missing;
             continue;
