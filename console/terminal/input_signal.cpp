@@ -27,26 +27,32 @@ InputSignal::InputSignal(int terminalFd, std::initializer_list<int> ownFds) {
     usable_ = true;
     for (const int fd : {terminal_}) watched_.push_back({fd, 0});
     for (const int fd : ownFds) watched_.push_back({fd, 0});
+    // The signal is SIGURG, which processes that do not ask for it ignore: turning O_ASYNC on
+    // for a terminal makes its foreground process group the owner until F_SETOWN follows, and
+    // SIGIO would end every other process in it.
     for (Watched& w : watched_) {
         w.flags = ::fcntl(w.fd, F_GETFL);
-        usable_ = usable_ && w.flags >= 0 && ::fcntl(w.fd, F_SETOWN, ::getpid()) == 0;
+        usable_ = usable_ && w.flags >= 0 && ::fcntl(w.fd, F_SETSIG, SIGURG) == 0;
     }
     struct sigaction action {};
     action.sa_handler = onInput;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGIO, &action, &previous);
+    ::sigaction(SIGURG, &action, &previous);
 }
 
 InputSignal::~InputSignal() {
     if (terminal_ < 0) return;
     disarm();
     ::close(terminal_);
-    ::sigaction(SIGIO, &previous, nullptr);
+    ::sigaction(SIGURG, &previous, nullptr);
 }
 
 void InputSignal::signalAll(bool on) {
-    for (const Watched& w : watched_) ::fcntl(w.fd, F_SETFL, on ? w.flags | O_ASYNC : w.flags);
+    for (const Watched& w : watched_) {
+        ::fcntl(w.fd, F_SETFL, on ? w.flags | O_ASYNC : w.flags);
+        if (on) ::fcntl(w.fd, F_SETOWN, ::getpid());
+    }
 }
 
 void InputSignal::arm() {

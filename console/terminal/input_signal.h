@@ -1,13 +1,14 @@
 #pragma once
-// Learning that terminal input has arrived without asking: SIGIO from the terminal, so that a
-// program at work can look for keys as often as it likes at the cost of reading a flag.
+// Learning that terminal input has arrived without asking: a signal from the terminal (the
+// kernel's SIGIO mechanism, with SIGURG as the signal), so that a program at work can look for
+// keys as often as it likes at the cost of reading a flag.
 
 #include <initializer_list>
 #include <vector>
 
 namespace nelto::terminal {
 
-// While it is armed, the kernel sends this process SIGIO when input arrives on the terminal or
+// While it is armed, the kernel sends this process SIGURG when input arrives on the terminal or
 // on the given descriptors of its own (a self-pipe), and the handler only raises a flag. It is
 // meant to be armed while the program works and disarmed while it waits in poll, which needs
 // no signal to wake. The terminal is opened once more for it, so the flags of the file

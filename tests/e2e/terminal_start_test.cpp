@@ -1,5 +1,7 @@
-// The start on a terminal: the first frame does not wait for the terminal's answer to the
-// question about the kitty keyboard protocol, which is turned on whenever the answer says so.
+// The real program on a pseudo-terminal of its own: the first frame does not wait for the
+// terminal's answer to the question about the kitty keyboard protocol, which is turned on
+// whenever the answer says so; and the signal that tells it of keys while it works reaches no
+// other process.
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,24 @@ TEST(TerminalStart, TheFirstFrameDoesNotWaitForTheKeyboardProtocolsAnswer) {
             EXPECT_LT(pop, out.rfind(kLeaveAlternateScreen)) << c.terminal;
         }
     }
+}
+
+// Started by a shell that waits for it, in the terminal's foreground process group: keys typed
+// while the program works (the endless iteration, stopped by the first of them) reach the shell
+// as no signal that would end it.
+TEST(TerminalStart, KeysTypedWhileItWorksReachNoOtherProcessOfItsGroup) {
+    PtyChild shell({"/bin/sh", "-c", std::string("'") + NELTO_BINARY + "'; echo \"ended $?\""},
+                   "14.2,47,20,10000,0,47,20,0,10,15\r\n");
+    shell.keepOutput();
+    ASSERT_TRUE(shell.waitForFrames(1, 5s));
+    for (int i = 0; i < 3; ++i) {
+        shell.drain(30ms);
+        ASSERT_TRUE(shell.send(" "));
+    }
+    shell.drain(30ms);
+    ASSERT_TRUE(shell.send(kF7));
+    EXPECT_EQ(shell.waitForExit(), 0);
+    EXPECT_TRUE(contains(shell.output(), "ended 0")) << "the shell did not see the program end";
 }
 
 }  // namespace
