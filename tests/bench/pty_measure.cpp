@@ -112,11 +112,26 @@ void ratioLine(const char* what, double ours, double base, const char* unit) {
                 base, unit, base > 0 ? ours / base : 0.0);
 }
 
+// The shared objects a process has mapped (the dynamic loader included), by their paths.
+int sharedObjects(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::vector<std::string> paths;
+    std::string line;
+    while (std::getline(maps, line)) {
+        const auto slash = line.find('/');
+        if (slash == std::string::npos || line.find(".so", slash) == std::string::npos) continue;
+        const std::string path = line.substr(slash);
+        if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+    }
+    return static_cast<int>(paths.size());
+}
+
 // Start-up: fork to the end of the first frame, and the peak resident memory after it, for
 // Nelto and the C reference in turn.
 void measureStartup(const Programs& programs, int runs) {
     std::vector<double> ours, base, firstBytes, afterFirstByte;
     std::vector<double> hwmOurs, hwmBase;
+    int objects = 0;
     for (int i = 0; i < runs; ++i) {
         {
             PtyChild nelto({programs.nelto}, kUsableValues);
@@ -127,6 +142,7 @@ void measureStartup(const Programs& programs, int runs) {
             afterFirstByte.push_back(micros(*end - *nelto.firstByte()));
             nelto.drain(20ms);
             hwmOurs.push_back(static_cast<double>(statusKb(nelto.pid(), "VmHWM")));
+            objects = sharedObjects(nelto.pid());
             nelto.send(kF7);
             if (nelto.waitForExit() != 0) throw std::runtime_error("F7 did not end the program");
         }
@@ -153,6 +169,7 @@ void measureStartup(const Programs& programs, int runs) {
         "end of the frame (medians)\n",
         "where Nelto's start-up goes", summarise(firstBytes).median / 1000,
         summarise(afterFirstByte).median / 1000);
+    std::printf("  %-38s %d (the C reference: none)\n", "shared objects mapped", objects);
     std::printf("peak resident memory (VmHWM) after the first frame, median of the runs\n");
     ratioLine("VmHWM", summarise(hwmOurs).median, summarise(hwmBase).median, "kB");
 }
