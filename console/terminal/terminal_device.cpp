@@ -100,7 +100,8 @@ void TerminalDevice::paint(const TextScreen& screen) {
 }
 
 void TerminalDevice::present(const TextScreen& screen) {
-    serviceWakeups();
+    // A resize or a continue that came since the last read is served by the next one, which
+    // paints everything again.
     shown_ = screen;
     paint(screen);
 }
