@@ -149,6 +149,7 @@ void TextScreen::writeLine(std::string_view text) {
 }
 
 void TextScreen::scrollViewport() {
+    scrollStamp_ = nextStamp();
     for (int r = top_; r < bottom_; ++r) {
         if (rows_[idx(r)] == rows_[idx(r + 1)]) continue;
         rows_[idx(r)] = rows_[idx(r + 1)];

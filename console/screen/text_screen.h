@@ -95,6 +95,8 @@ class TextScreen {
     std::uint64_t rowStamp(int row) const { return rowStamps_[idx(row)]; }
     // The same for the palette; 0 while it is the standard palette it started with.
     std::uint64_t paletteStamp() const { return paletteStamp_; }
+    // A new stamp whenever the viewport's rows move up; 0 before they first do.
+    std::uint64_t scrollStamp() const { return scrollStamp_; }
 
     // The palette of a freshly set-up screen.
     static const std::array<Rgb, 16>& standardPalette();
@@ -124,6 +126,7 @@ class TextScreen {
     std::uint64_t version_ = 0;
     std::array<std::uint64_t, kRows> rowStamps_{};
     std::uint64_t paletteStamp_ = 0;
+    std::uint64_t scrollStamp_ = 0;
     std::uint64_t operationStamp_ = 0;  // the stamp of the change under way, 0 before its first row
 };
 

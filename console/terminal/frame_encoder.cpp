@@ -278,6 +278,8 @@ void FrameEncoder::findChangedRows(const TextScreen& screen) {
     }
     mark_ = mark;
     everythingChanged_ = false;
+    viewportMoved_ = screen.scrollStamp() != scrollStamp_;
+    scrollStamp_ = screen.scrollStamp();
 }
 
 // The changed cells, painted directly or after moving the viewport's rows with a scroll region
@@ -297,7 +299,8 @@ FrameEncoder::Frame FrameEncoder::changes(const TextScreen& screen) {
     }
     if (differing == 0) return {};
     int top = 0, bottom = 0, count = 0;
-    const bool scrolls = scrollFor(screen, top, bottom, count);
+    // Only a screen whose viewport moved since the last frame can gain by moving rows.
+    const bool scrolls = viewportMoved_ && scrollFor(screen, top, bottom, count);
     const bool clears = erasesInPen() && differing >= columns_ * rows_ / 4;
     Frame best;
     paint_ = changed_;

@@ -136,8 +136,10 @@ class FrameEncoder {
     std::array<std::uint64_t, kRows> rowStamps_{};
     std::array<TextScreen::Row, kRows> cells_{};
     Mark mark_;
-    std::vector<Span> changed_;  // per terminal row, the cells of this frame that may differ
-    std::vector<Span> paint_;    // per terminal row, the cells paint looks at
+    std::uint64_t scrollStamp_ = 0;
+    bool viewportMoved_ = false;  // the screen's viewport moved since the frame before
+    std::vector<Span> changed_;   // per terminal row, the cells of this frame that may differ
+    std::vector<Span> paint_;     // per terminal row, the cells paint looks at
 };
 
 }  // namespace nelto

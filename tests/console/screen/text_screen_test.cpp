@@ -218,6 +218,7 @@ TEST_F(TextScreenTest, RejectedCallsLeaveTheScreenUnchanged) {
 struct Touched {
     std::vector<int> rows;
     bool shown = false;
+    bool scrolled = false;
 };
 
 Touched touchedBy(TextScreen& screen, const std::function<void(TextScreen&)>& change) {
@@ -225,6 +226,7 @@ Touched touchedBy(TextScreen& screen, const std::function<void(TextScreen&)>& ch
     for (int r = 1; r <= kRows; ++r) before[static_cast<std::size_t>(r - 1)] = screen.rowStamp(r);
     const auto version = screen.version();
     const auto palette = screen.paletteStamp();
+    const auto scroll = screen.scrollStamp();
     change(screen);
     Touched touched;
     for (int r = 1; r <= kRows; ++r) {
@@ -233,6 +235,7 @@ Touched touchedBy(TextScreen& screen, const std::function<void(TextScreen&)>& ch
     }
     if (screen.paletteStamp() != palette) touched.rows.push_back(0);  // 0: the palette
     touched.shown = screen.version() != version;
+    touched.scrolled = screen.scrollStamp() != scroll;
     return touched;
 }
 
@@ -242,7 +245,8 @@ TEST_F(TextScreenTest, ChangesStampTheRowsTheyAlterAndOnlyThose) {
         std::function<void(TextScreen&)> change;
         std::vector<int> rows;  // 0 stands for the palette
         bool shown;
-        bool marked = false;  // the line reader's mark is shown before the change
+        bool marked = false;   // the line reader's mark is shown before the change
+        bool scrolls = false;  // the viewport's rows move up
     };
     const std::vector<Case> cases{
         {"a text on a row",
@@ -264,6 +268,8 @@ TEST_F(TextScreenTest, ChangesStampTheRowsTheyAlterAndOnlyThose) {
         {"a line break that scrolls",
          [](TextScreen& s) { s.moveCursor(29, 1), s.lineBreak(); },
          {1, 2, 3, 28, 29},
+         true,
+         false,
          true},
         {"blanking blank rows", [](TextScreen& s) { s.clearScreen(1); }, {}, false},
         {"clearing the screen", [](TextScreen& s) { s.clearScreen(0); }, {2, 3, 29}, true},
@@ -293,6 +299,7 @@ TEST_F(TextScreenTest, ChangesStampTheRowsTheyAlterAndOnlyThose) {
         const Touched touched = touchedBy(s, c.change);
         EXPECT_EQ(touched.rows, c.rows) << c.name;
         EXPECT_EQ(touched.shown, c.shown) << c.name;
+        EXPECT_EQ(touched.scrolled, c.scrolls) << c.name;
     }
 }
 
