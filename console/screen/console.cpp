@@ -6,8 +6,11 @@ namespace nelto {
 namespace {
 
 using namespace std::chrono_literals;
-constexpr auto kReadInterval = 1ms;     // how often a poll with an empty queue asks the device
-constexpr auto kPresentInterval = 16ms;  // how often long work shows its progress
+// How many polls with an empty queue pass between two looks at the clock: a few microseconds
+// of the iteration's steps.
+constexpr int kPollsPerLook = 256;
+// How often long work shows its progress: under 60 frames a second.
+constexpr auto kPresentInterval = 17ms;
 
 }  // namespace
 
@@ -20,16 +23,24 @@ bool Console::collect(std::chrono::milliseconds timeout) {
     return !events_.empty();
 }
 
-KeyEvent Console::pollKeyEvent() {
-    if (queue_.empty()) {
-        const auto now = Clock::now();
-        if (now - lastRead_ >= kReadInterval) {
-            lastRead_ = now;
-            collect(0ms);
-        }
-        if (now - lastPresent_ >= kPresentInterval) present();
-        if (queue_.empty()) return {};
+bool Console::wait() {
+    const bool pressed = collect(Device::kForever);
+    lastPresent_ = lastRead_ = Clock::now();
+    pollsUntilLook_ = kPollsPerLook;
+    return pressed;
+}
+
+void Console::look() {
+    pollsUntilLook_ = kPollsPerLook;
+    const auto now = Clock::now();
+    if (now - lastRead_ >= pollInterval_) {
+        lastRead_ = now;
+        collect(0ms);
     }
+    if (now - lastPresent_ >= kPresentInterval) present();
+}
+
+KeyEvent Console::take() {
     KeyEvent event = std::move(queue_.front());
     queue_.pop_front();
     return event;
@@ -38,23 +49,21 @@ KeyEvent Console::pollKeyEvent() {
 KeyEvent Console::readKeyEvent() {
     while (queue_.empty()) {
         present();
-        collect(Device::kForever);
+        wait();
     }
-    KeyEvent event = std::move(queue_.front());
-    queue_.pop_front();
-    return event;
+    return take();
 }
 
 void Console::waitForInput() {
     if (!queue_.empty()) return;
     present();
-    collect(Device::kForever);
+    wait();
 }
 
 void Console::waitForKey() {
     collect(0ms);  // keys typed before the wait began do not end it
     present();
-    while (!collect(Device::kForever)) {
+    while (!wait()) {
         present();  // woken without a key (a resize): show the screen again and go on waiting
     }
 }

@@ -12,8 +12,9 @@
 namespace nelto {
 
 class Console {
-public:
-    explicit Console(Device& device) : device_(device) {}
+  public:
+    explicit Console(Device& device)
+        : device_(device), pollInterval_(device.pollInterval()), lastPresent_(Clock::now()) {}
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
@@ -33,14 +34,25 @@ public:
     void setTextViewport(int top, int bottom) { screen_.setTextViewport(top, bottom); }
     void clearScreen(int kind = 0) { screen_.clearScreen(kind); }
 
-    // The oldest waiting key press, or the empty one at once when none is waiting. Cheap: the
-    // device is asked at most about once a millisecond while the queue is empty, and the screen
-    // is presented at most about every 16 ms during long work.
+    // The oldest waiting key press, or the empty one at once when none is waiting. Cheap, as
+    // long work polls on every step: while the queue is empty, only every few hundred polls
+    // read the clock and, as often as the device asks to be looked at, the device; and only
+    // work that has gone on for longer than a frame presents the screen, once a frame at most
+    // and only when it changed. So nothing is shown between taking a key and drawing what it
+    // does.
     KeyPress pollKey() { return pollKeyEvent().key; }
+    // pollKey with the paste the key came in (an empty key: none waiting).
+    KeyEvent pollKeyEvent() {
+        if (queue_.empty()) {
+            if (--pollsUntilLook_ > 0) return {};
+            look();
+            if (queue_.empty()) return {};
+        }
+        return take();
+    }
     // The oldest waiting key press; waits for one when none is waiting.
     KeyPress readKey() { return readKeyEvent().key; }
-    // pollKey and readKey with the paste each key came in (an empty key: none waiting).
-    KeyEvent pollKeyEvent();
+    // readKey with the paste the key came in.
     KeyEvent readKeyEvent();
     // Blocks until input arrives (a key, or a resize) without taking anything: the idle wait of
     // a key loop whose poll found nothing.
@@ -57,17 +69,24 @@ public:
     // Shows the screen now if it changed since it was last shown.
     void present();
 
-private:
+  private:
     // Moves the device's events into the queue; true when any press arrived.
     bool collect(std::chrono::milliseconds timeout);
+    // Waits for the device; the work that follows the wait starts when it ends.
+    bool wait();
+    // The look of a poll at the clock, the device and the screen.
+    void look();
+    KeyEvent take();
 
     using Clock = std::chrono::steady_clock;
     Device& device_;
+    const std::chrono::microseconds pollInterval_;
     TextScreen screen_;
     std::deque<KeyEvent> queue_;  // key presses only, never an empty one
     std::vector<KeyEvent> events_;
+    int pollsUntilLook_ = 1;  // the first poll looks
     Clock::time_point lastRead_{};
-    Clock::time_point lastPresent_{};
+    Clock::time_point lastPresent_;  // or the start, or the end of the last wait, if later
     std::uint64_t presentedVersion_ = ~std::uint64_t{0};
 };
 

@@ -23,7 +23,7 @@ struct KeyEvent {
 };
 
 class Device {
-public:
+  public:
     // How long readInput may wait; kForever waits without a limit.
     static constexpr std::chrono::milliseconds kForever{-1};
 
@@ -35,6 +35,11 @@ public:
     virtual void readInput(std::chrono::milliseconds timeout, std::vector<KeyEvent>& events) = 0;
     // A short beep.
     virtual void bell() = 0;
+    // How long a poll that does not wait leaves between two looks at the device while the
+    // program works, so that a key typed then reaches it soon. A device that learns of new
+    // input without asking, for which readInput without waiting costs next to nothing while
+    // nothing arrived, can say zero: it is then looked at every few hundred polls.
+    virtual std::chrono::microseconds pollInterval() const { return std::chrono::milliseconds{1}; }
 };
 
 }  // namespace nelto

@@ -1,6 +1,7 @@
 #include "console/screen/text_screen.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "console/screen/fault.h"
 
@@ -10,6 +11,19 @@ namespace {
 void require(bool condition) {
     if (!condition) throw Fault(kIllegalFunctionCall);
 }
+
+// A stamp no change in the process had before.
+std::uint64_t nextStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+constexpr TextScreen::Row blankRowCells() {
+    TextScreen::Row row{};
+    row.fill(Cell{});
+    return row;
+}
+constexpr TextScreen::Row kBlankRow = blankRowCells();
 
 }  // namespace
 
@@ -37,8 +51,12 @@ TextScreen::TextScreen() : palette_(standardPalette()) {}
 
 void TextScreen::setUpScreen() {
     if (setUp_) return;
-    for (auto& r : rows_) r.fill(Cell{});
-    palette_ = standardPalette();
+    operationStamp_ = 0;
+    for (int r = 1; r <= kRows; ++r) blankRow(r);
+    if (palette_ != standardPalette()) {
+        palette_ = standardPalette();
+        paletteStamp_ = nextStamp();
+    }
     colour_ = 15;
     top_ = 1;
     bottom_ = 29;
@@ -55,41 +73,56 @@ void TextScreen::setPaletteEntry(int index, std::int64_t colour) {
     require(colour >= 0 && colour <= 0xFFFFFF);
     const auto level = [colour](int shift) { return static_cast<int>((colour >> shift) & 0xFF); };
     require(level(0) <= 63 && level(8) <= 63 && level(16) <= 63);
-    palette_[static_cast<std::size_t>(index)] = Rgb{static_cast<std::uint8_t>(level(0)),
-                                   static_cast<std::uint8_t>(level(8)),
-                                   static_cast<std::uint8_t>(level(16))};
+    const Rgb entry{static_cast<std::uint8_t>(level(0)), static_cast<std::uint8_t>(level(8)),
+                    static_cast<std::uint8_t>(level(16))};
+    if (palette_[static_cast<std::size_t>(index)] == entry) return;
+    palette_[static_cast<std::size_t>(index)] = entry;
+    paletteStamp_ = nextStamp();
     changed();
 }
 
 void TextScreen::setColour(int index) {
     require(index >= 0 && index <= 15);
+    if (index == colour_) return;
     colour_ = index;
+    cursorChanged();
 }
 
 void TextScreen::moveCursor(int row, int column) {
-    require(((row >= top_ && row <= bottom_) || row == kRows) && column >= 1 &&
-            column <= kColumns);
-    cursorRow_ = row;
-    cursorColumn_ = column;
-    changed();
+    require(((row >= top_ && row <= bottom_) || row == kRows) && column >= 1 && column <= kColumns);
+    placeCursor(row, column);
 }
 
 void TextScreen::placeCursor(int row, int column) {
     require(row >= 1 && row <= kRows && column >= 1 && column <= kColumns + 1);
+    if (row == cursorRow_ && column == cursorColumn_) return;
     cursorRow_ = row;
     cursorColumn_ = column;
+    cursorChanged();
+}
+
+void TextScreen::touch(int row) {
+    if (operationStamp_ == 0) operationStamp_ = nextStamp();
+    rowStamps_[idx(row)] = operationStamp_;
     changed();
 }
 
 void TextScreen::putCharacter(std::uint8_t code) {
     if (cursorColumn_ > kColumns) lineBreak();
-    rows_[idx(cursorRow_)][idx(cursorColumn_)] = Cell{code, static_cast<std::uint8_t>(colour_)};
+    Cell& cell = rows_[idx(cursorRow_)][idx(cursorColumn_)];
+    const Cell written{code, static_cast<std::uint8_t>(colour_)};
+    if (cell != written) {
+        cell = written;
+        touch(cursorRow_);
+    }
     ++cursorColumn_;
 }
 
 void TextScreen::writeText(std::string_view text) {
+    if (text.empty()) return;
+    operationStamp_ = 0;
     for (char c : text) putCharacter(static_cast<std::uint8_t>(c));
-    changed();
+    cursorChanged();
 }
 
 void TextScreen::writeString(std::string_view text) {
@@ -100,6 +133,7 @@ void TextScreen::writeString(std::string_view text) {
 }
 
 void TextScreen::lineBreak() {
+    operationStamp_ = 0;
     cursorColumn_ = 1;
     if (cursorRow_ == kRows) cursorRow_ = bottom_;
     if (cursorRow_ == bottom_) {
@@ -107,7 +141,7 @@ void TextScreen::lineBreak() {
     } else {
         ++cursorRow_;
     }
-    changed();
+    cursorChanged();
 }
 
 void TextScreen::writeLine(std::string_view text) {
@@ -116,52 +150,66 @@ void TextScreen::writeLine(std::string_view text) {
 }
 
 void TextScreen::scrollViewport() {
-    for (int r = top_; r < bottom_; ++r) rows_[idx(r)] = rows_[idx(r + 1)];
+    scrollStamp_ = nextStamp();
+    for (int r = top_; r < bottom_; ++r) {
+        if (rows_[idx(r)] == rows_[idx(r + 1)]) continue;
+        rows_[idx(r)] = rows_[idx(r + 1)];
+        touch(r);
+    }
     blankRow(bottom_);
 }
 
-void TextScreen::blankRow(int row) { rows_[idx(row)].fill(Cell{}); }
+void TextScreen::blankRow(int row) {
+    if (rows_[idx(row)] == kBlankRow) return;
+    rows_[idx(row)] = kBlankRow;
+    touch(row);
+}
 
 void TextScreen::setTextViewport(int top, int bottom) {
     require(top >= 1 && top <= bottom && bottom <= kRows);
     top_ = top;
     bottom_ = bottom;
-    cursorRow_ = top;
-    cursorColumn_ = 1;
-    changed();
+    placeCursor(top, 1);
 }
 
 void TextScreen::clearScreen(int kind) {
     require(kind == 0 || kind == 1);
+    operationStamp_ = 0;
     if (kind == 0) {
         for (int r = 1; r <= kRows; ++r) blankRow(r);
     } else {
         blankRow(kRows);
     }
-    cursorRow_ = top_;
-    cursorColumn_ = 1;
-    changed();
+    placeCursor(top_, 1);
 }
 
 void TextScreen::setCursorMark(CursorMark mark) {
+    if (mark == mark_) return;
     mark_ = mark;
     changed();
 }
 
 void TextScreen::eraseCells(int row, int column, int count) {
     require(row >= 1 && row <= kRows && column >= 1 && column <= kColumns && count >= 0);
+    operationStamp_ = 0;
     auto position = static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
     const std::size_t end =
         std::min(position + static_cast<std::size_t>(count), std::size_t{kRows} * kColumns);
     for (; position < end; ++position) {
-        rows_[position / kColumns][position % kColumns] = Cell{};
+        Cell& cell = rows_[position / kColumns][position % kColumns];
+        if (cell == Cell{}) continue;
+        cell = Cell{};
+        touch(static_cast<int>(position / kColumns) + 1);
     }
-    changed();
 }
 
 void TextScreen::restoreGrid(const Grid& grid) {
-    rows_ = grid;
-    changed();
+    operationStamp_ = 0;
+    for (int r = 1; r <= kRows; ++r) {
+        if (rows_[idx(r)] == grid[idx(r)]) continue;
+        rows_[idx(r)] = grid[idx(r)];
+        touch(r);
+    }
 }
 
 std::string TextScreen::rowText(int row) const {

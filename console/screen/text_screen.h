@@ -31,14 +31,16 @@ constexpr std::uint8_t levelTo8Bit(std::uint8_t level) {
 }
 
 // The packed form red + 256 green + 65536 blue of a colour.
-constexpr std::int32_t packColour(Rgb c) { return c.red + 256 * c.green + 65536 * c.blue; }
+constexpr std::int32_t packColour(Rgb c) {
+    return c.red + 256 * c.green + 65536 * c.blue;
+}
 
 // How the line reader marks its cursor cell while it waits for a key. The mark is drawn by the
 // display over the cell; the cell itself never changes.
 enum class CursorMark { None, Block, LowerHalf };
 
 class TextScreen {
-public:
+  public:
     using Row = std::array<Cell, kColumns>;
     using Grid = std::array<Row, kRows>;
 
@@ -91,18 +93,35 @@ public:
     int viewportTop() const { return top_; }
     int viewportBottom() const { return bottom_; }
     CursorMark cursorMark() const { return mark_; }
-    // Grows by one on every change that could alter what is shown.
+    // Grows on every change that alters what is shown: a cell that now holds another character
+    // or colour, a palette entry, the cursor mark, and the cursor or the current colour while
+    // the mark is shown. Writing what a cell already holds changes nothing.
     std::uint64_t version() const { return version_; }
+    // When a row's cells last changed, as a stamp unique in the process: every change of a row
+    // gives it a new one, and a copy of the screen keeps the stamps it had. So a row whose
+    // stamp is the one it had when it was last looked at holds what it held then, in this
+    // screen and in every copy of it. The rows of a screen never written to have stamp 0.
+    std::uint64_t rowStamp(int row) const { return rowStamps_[idx(row)]; }
+    // The same for the palette; 0 while it is the standard palette it started with.
+    std::uint64_t paletteStamp() const { return paletteStamp_; }
+    // A new stamp whenever the viewport's rows move up; 0 before they first do.
+    std::uint64_t scrollStamp() const { return scrollStamp_; }
 
     // The palette of a freshly set-up screen.
     static const std::array<Rgb, 16>& standardPalette();
 
-private:
+  private:
     static std::size_t idx(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
     void putCharacter(std::uint8_t code);
     void scrollViewport();
     void blankRow(int row);
     void changed() { ++version_; }
+    // Marks a row as changed by the operation under way; its rows share one new stamp.
+    void touch(int row);
+    // A change of the cursor or the current colour, which shows only through the cursor mark.
+    void cursorChanged() {
+        if (mark_ != CursorMark::None) changed();
+    }
 
     Grid rows_{};
     std::array<Rgb, 16> palette_{};
@@ -114,6 +133,10 @@ private:
     bool setUp_ = false;
     CursorMark mark_ = CursorMark::None;
     std::uint64_t version_ = 0;
+    std::array<std::uint64_t, kRows> rowStamps_{};
+    std::uint64_t paletteStamp_ = 0;
+    std::uint64_t scrollStamp_ = 0;
+    std::uint64_t operationStamp_ = 0;  // the stamp of the change under way, 0 before its first row
 };
 
 }  // namespace nelto

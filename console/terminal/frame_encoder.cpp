@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "console/screen/cp437.h"
@@ -15,11 +17,16 @@ constexpr char32_t kUnknownGlyph = 0xffffffff;        // a cell whose content is
 constexpr std::uint32_t kUnknownColour = 0xffffffff;  // a pen colour that is not known
 constexpr int kLargestSide = 4096;                    // sizes beyond this are clamped
 constexpr std::uint8_t kLowerHalfBlock = 220;
+// The most rows the viewport is looked for moved by: a line break moves it by one, and no
+// frame of the program follows more than a few of them.
+constexpr int kLongestScroll = 4;
 
 using Look = FrameEncoder::Look;
 
 void appendNumber(std::string& out, int n) {
-    out += std::to_string(n);
+    std::array<char, 12> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
+    out.append(digits.data(), end);
 }
 
 void appendUtf8(std::string& out, char32_t c) {
@@ -147,6 +154,13 @@ bool hasBackColourErase(const ColourEnvironment& env) {
 }
 
 FrameEncoder::FrameEncoder(FrameStyle style, int columns, int rows) : style_(style) {
+    for (int code = 0; code < 256; ++code) {
+        const auto c = static_cast<std::uint8_t>(code);
+        glyphs_[c] = isBlankCode(c) ? U' '
+                     : style_.utf8
+                         ? cp437ToUnicode(c)
+                         : static_cast<char32_t>(static_cast<unsigned char>(cp437ToAscii(c)));
+    }
     resize(columns, rows);
 }
 
@@ -162,14 +176,22 @@ void FrameEncoder::invalidate() {
     noticeShown_ = false;
     known_.cursorRow = known_.cursorColumn = -1;
     known_.penKnown = false;
+    everythingChanged_ = true;
 }
 
 std::string FrameEncoder::encode(const TextScreen& screen) {
-    const std::string body = fits() ? changes(screen) : notice();
-    if (body.empty()) return body;
+    Frame body;
+    if (fits()) {
+        body = changes(screen);
+    } else {
+        body = Frame{notice(), rows_, true};
+    }
+    if (body.bytes.empty()) return {};
+    const bool whole = body.rows > 1 || body.moves || body.bytes.size() > kSmallFrame;
+    if (!style_.synchronizedOutput || !whole) return std::move(body.bytes);
     std::string frame;
-    frame.reserve(kSyncBegin.size() + body.size() + kSyncEnd.size());
-    frame.append(kSyncBegin).append(body).append(kSyncEnd);
+    frame.reserve(kSyncBegin.size() + body.bytes.size() + kSyncEnd.size());
+    frame.append(kSyncBegin).append(body.bytes).append(kSyncEnd);
     return frame;
 }
 
@@ -200,43 +222,113 @@ void FrameEncoder::resolvePalette(const TextScreen& screen) {
     }
 }
 
+void FrameEncoder::findChangedRows(const TextScreen& screen) {
+    const Span whole{0, columns_};
+    changed_.assign(static_cast<std::size_t>(rows_), Span{});
+    if (!paletteKnown_ || screen.paletteStamp() != paletteStamp_) {
+        const std::array<std::uint32_t, 16> before = palette_;
+        resolvePalette(screen);
+        if (palette_ != before || !paletteKnown_) everythingChanged_ = true;
+        paletteKnown_ = true;
+        paletteStamp_ = screen.paletteStamp();
+    }
+    Mark mark;
+    if (screen.cursorMark() != CursorMark::None && screen.cursorColumn() <= kColumns) {
+        mark =
+            Mark{screen.cursorMark(), screen.cursorRow(), screen.cursorColumn(), screen.colour()};
+    }
+    const int top = (rows_ - kRows) / 2, left = (columns_ - kColumns) / 2;
+    // Screen cells (1-based) of a row to look at again, as terminal columns.
+    const auto change = [&](int screenRow, int first, int last) {
+        Span& span = changed_[static_cast<std::size_t>(screenRow - 1 + top)];
+        if (span.empty()) span = Span{left + first - 1, left + last};
+        span.from = std::min(span.from, left + first - 1);
+        span.to = std::max(span.to, left + last);
+    };
+    if (everythingChanged_) {
+        std::fill(changed_.begin(), changed_.end(), whole);
+        for (int row = 1; row <= kRows; ++row)
+            cells_[static_cast<std::size_t>(row - 1)] = screen.row(row);
+    } else {
+        for (int row = 1; row <= kRows; ++row) {
+            const auto index = static_cast<std::size_t>(row - 1);
+            if (screen.rowStamp(row) == rowStamps_[index]) continue;
+            // The cells the screen changed in the row since it was looked at.
+            const TextScreen::Row& now = screen.row(row);
+            TextScreen::Row& before = cells_[index];
+            if (std::memcmp(now.data(), before.data(), sizeof now) == 0) continue;
+            int first = 0, last = kColumns - 1;
+            while (now[static_cast<std::size_t>(first)] ==
+                   before[static_cast<std::size_t>(first)]) {
+                ++first;
+            }
+            while (now[static_cast<std::size_t>(last)] == before[static_cast<std::size_t>(last)]) {
+                --last;
+            }
+            change(row, first + 1, last + 1);
+            before = now;
+        }
+        if (mark != mark_) {
+            if (mark_.mark != CursorMark::None) change(mark_.row, mark_.column, mark_.column);
+            if (mark.mark != CursorMark::None) change(mark.row, mark.column, mark.column);
+        }
+    }
+    for (int row = 1; row <= kRows; ++row) {
+        rowStamps_[static_cast<std::size_t>(row - 1)] = screen.rowStamp(row);
+    }
+    mark_ = mark;
+    everythingChanged_ = false;
+    viewportMoved_ = screen.scrollStamp() != scrollStamp_;
+    scrollStamp_ = screen.scrollStamp();
+}
+
 // The changed cells, painted directly or after moving the viewport's rows with a scroll region
-// or after erasing the whole screen, whichever takes the fewest bytes.
-std::string FrameEncoder::changes(const TextScreen& screen) {
-    resolvePalette(screen);
+// or after erasing the whole screen, whichever takes the fewest bytes. The cells wanted of rows
+// that did not change are those of the frame before.
+FrameEncoder::Frame FrameEncoder::changes(const TextScreen& screen) {
+    findChangedRows(screen);
     want_.resize(known_.shown.size());
     int differing = 0;
     for (int row = 0; row < rows_; ++row) {
-        for (int column = 0; column < columns_; ++column) {
-            Look& want = want_[at(row, column)];
-            want = target(screen, row, column);
-            if (!sameLook(shown(row, column), want)) ++differing;
+        const Span span = changed_[static_cast<std::size_t>(row)];
+        if (span.empty()) continue;
+        wantRow(screen, row, span);
+        for (int column = span.from; column < span.to; ++column) {
+            if (!sameLook(shown(row, column), want_[at(row, column)])) ++differing;
         }
     }
     if (differing == 0) return {};
     int top = 0, bottom = 0, count = 0;
-    const bool scrolls = scrollFor(screen, top, bottom, count);
+    // Only a screen whose viewport moved since the last frame can gain by moving rows.
+    const bool scrolls = viewportMoved_ && scrollFor(screen, top, bottom, count);
     const bool clears = erasesInPen() && differing >= columns_ * rows_ / 4;
-    std::string best;
+    Frame best;
+    paint_ = changed_;
     if (!scrolls && !clears) {
-        paint(best);
+        best.rows = paint(best.bytes);
         return best;
     }
     const Known start = known_;
-    paint(best);
+    best.rows = paint(best.bytes);
     Known bestKnown = std::move(known_);
     const auto attempt = [&](const auto& prelude) {
         known_ = start;
-        std::string out;
-        prelude(out);
-        paint(out);
-        if (out.size() < best.size()) {
-            best = std::move(out);
+        Frame frame{{}, 0, true};
+        prelude(frame.bytes);
+        frame.rows = paint(frame.bytes);
+        if (frame.bytes.size() < best.bytes.size()) {
+            best = std::move(frame);
             bestKnown = std::move(known_);
         }
     };
-    if (scrolls) attempt([&](std::string& out) { scroll(top, bottom, count, out); });
+    if (scrolls) {
+        // The terminal moves every row of the region: each of them is to be looked at.
+        paint_ = changed_;
+        std::fill(paint_.begin() + top, paint_.begin() + bottom + 1, Span{0, columns_});
+        attempt([&](std::string& out) { scroll(top, bottom, count, out); });
+    }
     if (clears) {
+        std::fill(paint_.begin(), paint_.end(), Span{0, columns_});
         attempt([&](std::string& out) {
             // Erased in the background that most blank cells want.
             std::vector<std::pair<std::uint32_t, int>> backgrounds;
@@ -263,14 +355,25 @@ std::string FrameEncoder::changes(const TextScreen& screen) {
     return best;
 }
 
-// Every cell that differs from what the terminal shows, row by row; a run of blanks is erased
-// when that is shorter than writing it.
-void FrameEncoder::paint(std::string& out) {
+// Every cell of the spans to look at that differs from what the terminal shows, row by row; a
+// run of blanks is erased when that is shorter than writing it.
+int FrameEncoder::paint(std::string& out) {
     const bool erases = erasesInPen();
-    for (int row = 0; row < rows_; ++row) {
-        for (int column = 0; column < columns_; ++column) {
+    int rowsWritten = 0;
+    // The row of the line reader's mark comes last, so that the cursor and the colours are left
+    // where the next typed character goes.
+    const int markRow = mark_.mark == CursorMark::None ? -1 : mark_.row - 1 + (rows_ - kRows) / 2;
+    for (int step = 0; step < rows_; ++step) {
+        const int row = markRow < 0        ? step
+                        : step < markRow   ? step
+                        : step + 1 < rows_ ? step + 1
+                                           : markRow;
+        const Span span = paint_[static_cast<std::size_t>(row)];
+        bool rowWritten = false;
+        for (int column = span.from; column < span.to; ++column) {
             const Look& want = want_[at(row, column)];
             if (sameLook(shown(row, column), want)) continue;
+            rowWritten = true;
             moveTo(row, column, out);
             if (erases && isBlank(want)) {
                 int end = column, last = column;  // the run of blanks, its last changed cell
@@ -299,7 +402,9 @@ void FrameEncoder::paint(std::string& out) {
             }
             put(row, column, want, out);
         }
+        if (rowWritten) ++rowsWritten;
     }
+    return rowsWritten;
 }
 
 // Whether moving the rows of the viewport up would leave fewer rows to write: the terminal rows
@@ -310,27 +415,40 @@ bool FrameEncoder::scrollFor(const TextScreen& screen, int& top, int& bottom, in
     top = screen.viewportTop() - 1 + offset;
     bottom = screen.viewportBottom() - 1 + offset;
     if (bottom <= top) return false;
-    const auto rowShows = [this](int wanted, int shownRow) {
-        for (int column = 0; column < columns_; ++column) {
+    // A single row is written more cheaply than the whole region is moved and put right.
+    const auto changedRows = std::count_if(changed_.begin() + top, changed_.begin() + bottom + 1,
+                                           [](const Span& span) { return !span.empty(); });
+    if (changedRows < 2) return false;
+    // Whether a terminal row shows the row wanted, looking from its first glyph on, where rows
+    // differ soonest.
+    const auto rowShows = [this](int wanted, int shownRow, int from) {
+        for (int i = 0; i < columns_; ++i) {
+            const int column = (from + i) % columns_;
             if (!sameLook(known_.shown[at(shownRow, column)], want_[at(wanted, column)])) {
                 return false;
             }
         }
         return true;
     };
-    std::vector<char> moves;  // the rows that differ and are not blank: worth moving
+    // The rows that differ and are not blank, and their first glyphs: worth moving. Rows that
+    // did not change show what they should.
+    std::vector<int> moves;  // the column of the first glyph, or -1
     for (int row = top; row <= bottom; ++row) {
-        bool blank = true;
-        for (int column = 0; column < columns_ && blank; ++column) {
-            blank = isBlank(want_[at(row, column)]);
+        int glyph = -1;
+        if (!changed_[static_cast<std::size_t>(row)].empty()) {
+            for (int column = 0; column < columns_ && glyph < 0; ++column) {
+                if (!isBlank(want_[at(row, column)])) glyph = column;
+            }
         }
-        moves.push_back(!blank && !rowShows(row, row));
+        moves.push_back(glyph >= 0 && !rowShows(row, row, glyph) ? glyph : -1);
     }
+    if (std::count_if(moves.begin(), moves.end(), [](int g) { return g >= 0; }) < 2) return false;
     int most = 0;
-    for (int k = 1; k <= bottom - top; ++k) {
+    for (int k = 1; k <= std::min(bottom - top, kLongestScroll); ++k) {
         int rightAfter = 0;
         for (int row = top; row + k <= bottom; ++row) {
-            if (moves[static_cast<std::size_t>(row - top)] && rowShows(row, row + k)) ++rightAfter;
+            const int glyph = moves[static_cast<std::size_t>(row - top)];
+            if (glyph >= 0 && rowShows(row, row + k, glyph)) ++rightAfter;
         }
         if (rightAfter > most) {
             most = rightAfter;
@@ -400,14 +518,31 @@ std::string FrameEncoder::notice() {
     return out;
 }
 
-FrameEncoder::Look FrameEncoder::target(const TextScreen& screen, int row, int column) const {
+void FrameEncoder::wantRow(const TextScreen& screen, int row, Span span) {
     const int left = (columns_ - kColumns) / 2, top = (rows_ - kRows) / 2;
-    const int r = row - top + 1, c = column - left + 1;
-    if (r < 1 || r > kRows || c < 1 || c > kColumns) {
-        const std::uint32_t background = colourOf(0);
-        return Look{U' ', background, background, 0};
+    const int r = row - top + 1;
+    const std::uint32_t background = colourOf(0);
+    const Look margin{U' ', background, background, 0};
+    Look* want = &want_[at(row, 0)];
+    if (r < 1 || r > kRows) {
+        std::fill(want + span.from, want + span.to, margin);
+        return;
     }
-    return cellLook(screen, r, c);
+    const TextScreen::Row& cells = screen.row(r);
+    for (int column = span.from; column < span.to; ++column) {
+        const int c = column - left;
+        if (c < 0 || c >= kColumns) {
+            want[column] = margin;
+            continue;
+        }
+        const Cell& cell = cells[static_cast<std::size_t>(c)];
+        want[column] = Look{glyphs_[cell.code], colourOf(cell.colour), background, 0};
+    }
+    if (mark_.mark != CursorMark::None && mark_.row == r) {
+        const int column = mark_.column - 1 + left;
+        if (column >= span.from && column < span.to)
+            want[column] = cellLook(screen, r, mark_.column);
+    }
 }
 
 // One cell of the screen (1-based), with the line reader's cursor mark drawn over it the way
@@ -415,20 +550,20 @@ FrameEncoder::Look FrameEncoder::target(const TextScreen& screen, int row, int c
 // a lower half on a blank cell is the lower half block; on a glyph it is an underline.
 FrameEncoder::Look FrameEncoder::cellLook(const TextScreen& screen, int row, int column) const {
     const Cell& cell = screen.cell(row, column);
-    const auto glyphOf = [this](std::uint8_t code) -> char32_t {
-        if (isBlankCode(code)) return U' ';
-        return style_.utf8 ? cp437ToUnicode(code)
-                           : static_cast<char32_t>(static_cast<unsigned char>(cp437ToAscii(code)));
-    };
+    const auto glyphOf = [this](std::uint8_t code) { return glyphs_[code]; };
     Look look{glyphOf(cell.code), colourOf(cell.colour), colourOf(0), 0};
     const bool marked = screen.cursorMark() != CursorMark::None && screen.cursorRow() == row &&
                         screen.cursorColumn() == column;
     if (!marked) return look;
     const int current = screen.colour();
     if (screen.cursorMark() == CursorMark::Block) {
-        look.foreground = colourOf(cell.colour ^ current);
-        look.background = colourOf(current);
-        if (style_.colours == ColourMode::None) look.attributes = kReverse;
+        // In reverse video: the glyph in the exclusive-or colour on the current colour. The
+        // colours are those of a cell beside it, which the entry writes in the current colour
+        // on palette entry 0, so that only the attribute changes between the two; a blank shows
+        // no glyph, whatever its colour.
+        look.foreground = colourOf(current);
+        look.background = colourOf(isBlankCode(cell.code) ? 0 : cell.colour ^ current);
+        look.attributes = kReverse;
     } else if (isBlankCode(cell.code)) {
         look.glyph = glyphOf(kLowerHalfBlock);
         look.foreground = colourOf(current);

@@ -19,7 +19,13 @@ struct FrameStyle {
     // The terminal fills erased and scrolled-in cells with the current background colour, so
     // blanks may be erased (EL, ECH, ED) instead of written as spaces.
     bool backColourErase = true;
+    // Frames that could be seen half drawn go out in synchronized output (see encode).
+    bool synchronizedOutput = true;
 };
+
+// The largest frame that changes one row and still goes out without synchronized output: it
+// reaches the terminal in one piece, in one read of any terminal and one packet over ssh.
+inline constexpr std::size_t kSmallFrame = 256;
 
 // Whether the terminal named by the environment erases in the current background: the xterm,
 // rxvt, VTE, Alacritty and Konsole families and the Linux console do; tmux and screen (whose
@@ -35,11 +41,15 @@ class FrameEncoder {
     void resize(int columns, int rows);
     // Forgets what the terminal shows (after a stop, or any doubt); the next frame paints it all.
     void invalidate();
-    // The bytes of one frame: only the cells that differ from what the terminal shows, wrapped in
-    // synchronized output; empty when nothing changed. On a terminal larger than the screen the
-    // screen is centred and the margin shows palette entry 0; on a smaller one the frame is a
-    // notice of the size needed and of the way out ("Ctrl+C quits."). No byte below 32 and no
-    // 127 is sent except in escape sequences.
+    // The bytes of one frame: only the cells that differ from what the terminal shows; empty
+    // when nothing changed. Its cost follows the change: only the rows the screen's stamps, its
+    // palette or its cursor mark say may have changed since the last frame are looked at. A
+    // frame that writes to more than one row, moves rows, erases the screen or is longer than
+    // kSmallFrame is wrapped in synchronized output, so that the terminal shows it whole; one
+    // that changes a single row in a few bytes reaches the terminal whole anyway and goes out
+    // bare. On a terminal larger than the screen the screen is centred and the margin shows
+    // palette entry 0; on a smaller one the frame is a notice of the size needed and of the way
+    // out ("Ctrl+C quits."). No byte below 32 and no 127 is sent except in escape sequences.
     std::string encode(const TextScreen& screen);
 
     // True when the terminal has room for the whole screen.
@@ -66,14 +76,37 @@ class FrameEncoder {
         Look pen;
     };
 
-    std::string changes(const TextScreen& screen);
+    // The bytes of a frame before any synchronized output, and what they do.
+    struct Frame {
+        std::string bytes;
+        int rows = 0;        // how many rows they write to
+        bool moves = false;  // whether they move rows or erase the whole screen
+    };
+    // The line reader's cursor mark as it changes the look of a cell.
+    struct Mark {
+        CursorMark mark = CursorMark::None;
+        int row = 0, column = 0, colour = 0;
+        friend bool operator==(const Mark&, const Mark&) = default;
+    };
+
+    // Terminal columns [from, to) of a row.
+    struct Span {
+        int from = 0, to = 0;
+        bool empty() const { return from >= to; }
+    };
+
+    Frame changes(const TextScreen& screen);
+    // Finds the cells that may show something else than the terminal does now.
+    void findChangedRows(const TextScreen& screen);
     void resolvePalette(const TextScreen& screen);
-    void paint(std::string& out);
+    // Writes the cells of the spans in paint_ that differ; the number of rows written to.
+    int paint(std::string& out);
     bool scrollFor(const TextScreen& screen, int& top, int& bottom, int& count) const;
     void scroll(int top, int bottom, int count, std::string& out);
     bool erasesInPen() const;
     std::string notice();
-    Look target(const TextScreen& screen, int row, int column) const;
+    // Fills want_ for the span of a terminal row.
+    void wantRow(const TextScreen& screen, int row, Span span);
     Look cellLook(const TextScreen& screen, int row, int column) const;
     std::uint32_t colourOf(int index) const { return palette_[static_cast<std::size_t>(index)]; }
     void moveTo(int row, int column, std::string& out);
@@ -90,9 +123,23 @@ class FrameEncoder {
     int columns_ = kColumns;
     int rows_ = kRows;
     Known known_;
-    std::vector<Look> want_;                   // this frame's terminal cells, row by row
-    std::array<std::uint32_t, 16> palette_{};  // this frame's palette in the style's form
+    std::vector<Look> want_;                   // the terminal cells wanted, row by row
+    std::array<std::uint32_t, 16> palette_{};  // the palette in the style's form
+    std::array<char32_t, 256> glyphs_{};       // the glyph of each code in the style's form
     bool noticeShown_ = false;                 // the "too small" notice is on the terminal
+    // What the cells of want_ were made from: the screen's row and palette stamps, its cells
+    // and its cursor mark. Rows whose stamps are the same need not be looked at again, and in
+    // the others only the cells that changed.
+    bool everythingChanged_ = true;  // after a resize or an invalidate: every cell
+    bool paletteKnown_ = false;
+    std::uint64_t paletteStamp_ = 0;
+    std::array<std::uint64_t, kRows> rowStamps_{};
+    std::array<TextScreen::Row, kRows> cells_{};
+    Mark mark_;
+    std::uint64_t scrollStamp_ = 0;
+    bool viewportMoved_ = false;  // the screen's viewport moved since the frame before
+    std::vector<Span> changed_;   // per terminal row, the cells of this frame that may differ
+    std::vector<Span> paint_;     // per terminal row, the cells paint looks at
 };
 
 }  // namespace nelto

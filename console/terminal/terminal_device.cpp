@@ -49,11 +49,15 @@ int millisecondsUntil(std::chrono::steady_clock::time_point when,
 
 }  // namespace
 
-TerminalDevice::TerminalDevice(int inFd, int outFd, FrameStyle style,
-                               std::chrono::milliseconds queryTimeout, bool mayAskForSize)
-    : inFd_(inFd), outFd_(outFd), state_(inFd, outFd), encoder_(style) {
+TerminalDevice::TerminalDevice(int inFd, int outFd, FrameStyle style, bool askTerminal,
+                               bool mayAskForSize)
+    : inFd_(inFd),
+      outFd_(outFd),
+      state_(inFd, outFd),
+      input_(inFd, {state_.wakeupFd()}),
+      encoder_(style) {
     readSize();
-    if (queryTimeout > 0ms) askTerminal(queryTimeout);
+    if (askTerminal) asked_ = state_.write(kStartQuery);
     if (mayAskForSize && !encoder_.fits()) askForScreenSize();
 }
 
@@ -66,26 +70,27 @@ void TerminalDevice::askForScreenSize() {
     while (!encoder_.fits() && Clock::now() < until) waitAndRead(until);
 }
 
-void TerminalDevice::askTerminal(std::chrono::milliseconds timeout) {
-    if (!state_.write(kStartQuery)) return;
-    const auto until = Clock::now() + timeout;
-    TerminalReplies replies;
-    while (!replies.deviceAttributes && Clock::now() < until) {
-        waitAndRead(until);
-        const TerminalReplies got = decoder_.takeReplies();
-        replies.keyboardFlags |= got.keyboardFlags;
-        replies.deviceAttributes |= got.deviceAttributes;
-        if (got.metaSendsEscape) replies.metaSendsEscape = got.metaSendsEscape;
-    }
-    if (replies.keyboardFlags) {
+void TerminalDevice::takeReplies() {
+    const TerminalReplies replies = decoder_.takeReplies();
+    if (!asked_) return;
+    // The flags and the mode's state come before the answer that every terminal gives, or not
+    // at all.
+    if (replies.keyboardFlags && !keyboardProtocol_) {
         state_.setKeyboardProtocol(true);
         decoder_.setKeyboardProtocol(true);
         keyboardProtocol_ = true;
     }
+    if (replies.metaSendsEscape) metaSendsEscape_ = replies.metaSendsEscape;
+    if (!replies.deviceAttributes) return;
+    asked_ = false;
     // Alt+letter as ESC and the letter, where xterm would set the eighth bit instead ("ù" for
-    // Alt+Y). Only a terminal that says the mode is off, or says nothing, gets it, and it is
-    // put back at exit; one that has it on, or cannot change it, is left alone.
-    if (!replies.metaSendsEscape || *replies.metaSendsEscape == 2) state_.setMetaSendsEscape(true);
+    // Alt+Y). Only a terminal that says the mode is off, or says nothing of it, gets it, and it
+    // is put back at exit; one that has it on, or cannot change it, is left alone.
+    if (!metaSendsEscape_ || *metaSendsEscape_ == 2) state_.setMetaSendsEscape(true);
+}
+
+std::chrono::microseconds TerminalDevice::pollInterval() const {
+    return input_.usable() ? 0us : 250us;
 }
 
 void TerminalDevice::readSize() {
@@ -124,7 +129,8 @@ void TerminalDevice::paint(const TextScreen& screen) {
 }
 
 void TerminalDevice::present(const TextScreen& screen) {
-    serviceWakeups();
+    // A resize or a continue that came since the last read is served by the next one, which
+    // paints everything again.
     shown_ = screen;
     paint(screen);
 }
@@ -159,7 +165,9 @@ void TerminalDevice::waitAndRead(std::optional<Clock::time_point> until) {
         if (n > 0) {
             decoder_.feed(std::string_view(bytes.data(), static_cast<std::size_t>(n)), now,
                           decoded_);
+            takeReplies();
         }
+        if (n == static_cast<ssize_t>(bytes.size())) input_.raise();  // more may be waiting
     }
     decoder_.expire(now, decoded_);
 }
@@ -186,11 +194,18 @@ void TerminalDevice::deliver(std::vector<KeyEvent>& events) {
 }
 
 void TerminalDevice::readInput(std::chrono::milliseconds timeout, std::vector<KeyEvent>& events) {
+    if (timeout != 0ms) {
+        input_.disarm();  // the wait in poll wakes for input by itself
+    } else if (!input_.armed()) {
+        input_.arm();  // the program works: from now on it is told of input
+    } else if (!decoder_.deadline() && !input_.take()) {
+        deliver(events);  // nothing arrived since the last read: no system call
+        return;
+    }
     std::optional<Clock::time_point> until;
     if (timeout >= 0ms) until = Clock::now() + timeout;
     const std::size_t before = events.size();
-    serviceWakeups();
-    deliver(events);
+    deliver(events);  // the wake-up pipe is in the poll, which serves it
     while (events.size() == before) {
         waitAndRead(until);
         deliver(events);
@@ -257,8 +272,7 @@ int runOnTerminal(const std::function<int(Console&)>& program) {
     int status = 1;
     std::string failure;
     try {
-        TerminalDevice device(terminal.in(), terminal.out(), environmentFrameStyle(),
-                              TerminalDevice::kQueryTimeout,
+        TerminalDevice device(terminal.in(), terminal.out(), environmentFrameStyle(), true,
                               mayAskForSize(processTerminalEnvironment()));
         Console console(device);
         try {

@@ -10,6 +10,7 @@
 #include "console/screen/console.h"
 #include "console/screen/device.h"
 #include "console/terminal/frame_encoder.h"
+#include "console/terminal/input_signal.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_state.h"
 
@@ -19,21 +20,20 @@ namespace nelto {
 // alternate screen, signals; see TerminalState) and restores it when destroyed. Frames are one
 // write each with only the changed cells; a resize or a continue after a stop repaints in full.
 // Waiting blocks in poll on the terminal and a self-pipe: an idle program uses no CPU. While the
-// terminal is smaller than the screen it shows a notice; keys typed then are dropped with a
-// beep, never replayed later, and Ctrl+C ends the program at once (ProgramEnd{130}, nothing
-// stored). One per process.
+// program works (from its first look for keys without waiting to its next wait), a signal tells
+// it that input arrived, so a look that finds none costs no system call. While the terminal is
+// smaller than the screen it shows a notice; keys typed then are dropped with a beep, never
+// replayed later, and Ctrl+C ends the program at once (ProgramEnd{130}, nothing stored). One per
+// process.
 class TerminalDevice : public Device {
   public:
-    // How long the start waits at most for the terminal's answers to its questions.
-    static constexpr std::chrono::milliseconds kQueryTimeout{200};
-
-    // Takes over the terminal. Asks whether it speaks the kitty keyboard protocol and whether
-    // xterm's Alt sends ESC (waiting at most queryTimeout for the answers), and turns both on
-    // where it can. Throws std::system_error when the terminal cannot be set up.
-    // With mayAskForSize, a terminal smaller than the screen is first asked to grow (xterm's
-    // window operation), and given its old size back at exit.
-    TerminalDevice(int inFd, int outFd, FrameStyle style,
-                   std::chrono::milliseconds queryTimeout = kQueryTimeout,
+    // Takes over the terminal. With askTerminal, asks whether it speaks the kitty keyboard
+    // protocol and how xterm's Alt is set, without waiting for the answers: the protocol is
+    // turned on, and Alt made to send ESC, when the answers say so, whenever they come. With
+    // mayAskForSize, a terminal smaller than the screen is first asked to grow (xterm's window
+    // operation), and given its old size back at exit. Throws std::system_error when the
+    // terminal cannot be set up.
+    TerminalDevice(int inFd, int outFd, FrameStyle style, bool askTerminal = true,
                    bool mayAskForSize = false);
     TerminalDevice(const TerminalDevice&) = delete;
     TerminalDevice& operator=(const TerminalDevice&) = delete;
@@ -44,6 +44,8 @@ class TerminalDevice : public Device {
     // Ctrl+C while the screen does not fit.
     void readInput(std::chrono::milliseconds timeout, std::vector<KeyEvent>& events) override;
     void bell() override;
+    // Zero where a signal tells of input; otherwise a quarter of a millisecond.
+    std::chrono::microseconds pollInterval() const override;
 
     // True when the terminal answered that it speaks the kitty keyboard protocol.
     bool keyboardProtocol() const { return keyboardProtocol_; }
@@ -53,11 +55,11 @@ class TerminalDevice : public Device {
   private:
     using Clock = std::chrono::steady_clock;
 
-    // Asks which keyboard protocol the terminal speaks and how it sends Alt, and sets both.
-    void askTerminal(std::chrono::milliseconds timeout);
     // Asks a terminal that is too small to grow to the screen's size, and waits a moment for it
     // to do so.
     void askForScreenSize();
+    // Acts on the answers to the start's questions as they come.
+    void takeReplies();
     // Acts on what the signal handlers reported: a resize or a continue after a stop.
     void serviceWakeups();
     // Reads the terminal's size into the encoder (which then paints in full next time).
@@ -73,6 +75,7 @@ class TerminalDevice : public Device {
     int inFd_;
     int outFd_;
     terminal::TerminalState state_;
+    terminal::InputSignal input_;
     FrameEncoder encoder_;
     KeyDecoder decoder_;
     std::optional<TextScreen> shown_;               // the screen as last presented, for repaints
@@ -80,6 +83,8 @@ class TerminalDevice : public Device {
     std::optional<Clock::time_point> lastBell_;     // when the terminal bell last rang
     std::optional<Clock::time_point> lastDropped_;  // when a key was last dropped
     bool keyboardProtocol_ = false;
+    bool asked_ = false;                  // asked, and the answers are not complete yet
+    std::optional<int> metaSendsEscape_;  // xterm's answer on how its Alt is set, once given
     std::uint64_t frameBytes_ = 0;
 };
 

@@ -79,7 +79,40 @@ void cursesUnchanged(benchmark::State& state) {
     state.SetLabel(mode.terminalType);
 }
 
+// One kind of update: each screen of that kind and the one presented before it, encoded by an
+// encoder of their own in turn, so that every frame timed is such an update, forwards or back.
+void neltoUpdate(benchmark::State& state, const char* kind) {
+    const auto& frames = sessionFrames();
+    std::vector<FrameEncoder> encoders;
+    std::vector<std::pair<const TextScreen*, const TextScreen*>> pairs;
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        if (frames[i].kind != kind) continue;
+        pairs.emplace_back(&frames[i - 1].screen, &frames[i].screen);
+        encoders.emplace_back(FrameStyle{ColourMode::Palette256, true});
+        (void)encoders.back().encode(frames[i - 1].screen);
+    }
+    if (pairs.empty()) {
+        state.SkipWithError("no update of that kind");
+        return;
+    }
+    std::size_t i = 0, bytes = 0;
+    for (auto _ : state) {
+        const std::size_t pair = (i / 2) % pairs.size();
+        const TextScreen& screen = i % 2 ? *pairs[pair].first : *pairs[pair].second;
+        const std::string out = encoders[pair].encode(screen);
+        bytes += out.size();
+        benchmark::DoNotOptimize(out.data());
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
 BENCHMARK(neltoSession)->DenseRange(0, 2);
+BENCHMARK_CAPTURE(neltoUpdate, typedKey, "typed key");
+BENCHMARK_CAPTURE(neltoUpdate, sectionSwitch, "section switch");
+BENCHMARK_CAPTURE(neltoUpdate, result, "result");
+BENCHMARK_CAPTURE(neltoUpdate, page, "page");
 BENCHMARK(cursesSession)->DenseRange(0, 2);
 BENCHMARK(neltoUnchanged)->DenseRange(0, 2);
 BENCHMARK(cursesUnchanged)->DenseRange(0, 2);

@@ -1,6 +1,7 @@
-// The endless iteration (new f = 0) as the program runs it: passes per second with the notice
-// written and the keyboard polled on every pass, and the frames and bytes that reach the
-// terminal's encoder meanwhile; the pure iteration step of the calculation is the baseline.
+// The endless iteration (new f = 0) as the program runs it: passes per second with the keyboard
+// polled on every pass, and the presents, frames, bytes and looks at the device meanwhile; the
+// pure iteration step of the calculation is the baseline. The device is looked at as the
+// terminal's is when SIGIO tells it of input: every few hundred polls, for nothing but a flag.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@ using namespace nelto;
 // A terminal that is never typed on: frames go through the frame encoder and are counted.
 class CountingTerminal : public Device {
   public:
+    std::chrono::microseconds pollInterval() const override { return {}; }
     void present(const TextScreen& screen) override {
         const std::string frame = encoder_.encode(screen);
         ++presents;
@@ -77,7 +79,7 @@ void programPasses(benchmark::State& state) {
         Counter(static_cast<double>(terminal.presents), Counter::kIsRate);
     state.counters["frames/s"] = Counter(static_cast<double>(terminal.frames), Counter::kIsRate);
     state.counters["bytes/s"] = Counter(static_cast<double>(terminal.bytes), Counter::kIsRate);
-    state.counters["reads/s"] = Counter(static_cast<double>(terminal.reads), Counter::kIsRate);
+    state.counters["looks/s"] = Counter(static_cast<double>(terminal.reads), Counter::kIsRate);
 }
 BENCHMARK(programPasses)->MinTime(3.0);
 

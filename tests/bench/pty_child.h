@@ -1,7 +1,8 @@
 #pragma once
 // A program on a pseudo-terminal of its own, for measuring and for fault tests: keys in, frames
-// counted by the end of their synchronized output, the terminal's device-attributes query
-// answered as tmux answers it, and the process's CPU time and memory from /proc.
+// counted by the end of their synchronized output (which frames of more than one row have) or
+// updates told apart by the quiet after them, the terminal's device-attributes query answered
+// as tmux answers it, and the process's CPU time and memory from /proc.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -89,10 +90,15 @@ class PtyChild {
 
     pid_t pid() const { return pid_; }
     Clock::time_point started() const { return started_; }
+    // When the child's first byte arrived, once it has.
+    std::optional<Clock::time_point> firstByte() const { return firstByte_; }
     std::uint64_t bytes() const { return total_; }
     int frames() const { return frames_; }
 
     const std::filesystem::path& directory() const { return dir_; }
+    // What the terminal answers to the device-attributes query from now on, all that comes
+    // before it included (a kitty keyboard protocol reply, say); empty: it does not answer.
+    void answerQueries(std::string reply) { reply_ = std::move(reply); }
     // Everything the child wrote, when kept (see keepOutput).
     const std::string& output() const { return output_; }
     void keepOutput() { keep_ = true; }
@@ -115,6 +121,10 @@ class PtyChild {
         }
         return true;
     }
+
+    // While spinning, reading never sleeps: the time a reply takes is then not lengthened by
+    // the reader's own wake-up (for measuring; it keeps a processor busy).
+    void spin(bool on) { spinning_ = on; }
 
     // Gives the pty a new size; the child gets SIGWINCH.
     void resize(int columns, int rows) {
@@ -155,6 +165,22 @@ class PtyChild {
         return lastFrameEnd_;
     }
 
+    // Reads until the child has written something and then nothing for `quiet`, or until the
+    // limit: the time its last byte arrived, or nothing when it wrote nothing in time. An
+    // update is one frame, with or without synchronized output, or whatever a key made it
+    // write at once.
+    std::optional<Clock::time_point> waitForUpdate(Clock::duration limit = 3s,
+                                                   Clock::duration quiet = 2ms) {
+        const auto deadline = Clock::now() + limit;
+        const std::uint64_t before = total_;
+        while (total_ == before) {
+            if (!readSome(deadline)) return std::nullopt;
+        }
+        while (readSome(std::min(deadline, lastByte_ + quiet))) {
+        }
+        return lastByte_;
+    }
+
     // Reads whatever arrives for the given time.
     void drain(Clock::duration time) {
         const auto deadline = Clock::now() + time;
@@ -180,7 +206,8 @@ class PtyChild {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         pollfd p{fd_, POLLIN, 0};
-        const int ready = poll(&p, 1, static_cast<int>(std::max<long long>(0, left.count())));
+        const int wait = spinning_ ? 0 : static_cast<int>(std::max<long long>(0, left.count()));
+        const int ready = poll(&p, 1, wait);
         if (ready < 0) return errno == EINTR;
         if (ready == 0) return Clock::now() < deadline;
         char buffer[65536];
@@ -188,6 +215,8 @@ class PtyChild {
         const auto now = Clock::now();
         if (n <= 0) return n < 0 && (errno == EAGAIN || errno == EINTR);
         total_ += static_cast<std::uint64_t>(n);
+        lastByte_ = now;
+        if (!firstByte_) firstByte_ = now;
         if (keep_) output_.append(buffer, static_cast<std::size_t>(n));
         // Keep only a tail long enough to find markers split across reads.
         tail_.append(buffer, static_cast<std::size_t>(n));
@@ -198,7 +227,7 @@ class PtyChild {
         }
         for (std::size_t at = 0; (at = tail_.find(kDeviceAttributesQuery, at)) != std::string::npos;
              at += kDeviceAttributesQuery.size()) {
-            send(kDeviceAttributesReply);
+            if (!reply_.empty()) send(reply_);
         }
         if (tail_.size() > 16) tail_.erase(0, tail_.size() - 16);
         // A marker wholly inside the kept tail was counted already: drop up to its end.
@@ -217,10 +246,14 @@ class PtyChild {
     bool reaped_ = false;
     int status_ = -1;
     bool keep_ = false;
+    bool spinning_ = false;
     std::string output_;
     Clock::time_point started_;
     Clock::time_point lastFrameEnd_;
+    Clock::time_point lastByte_;
+    std::optional<Clock::time_point> firstByte_;
     std::string tail_;
+    std::string reply_{kDeviceAttributesReply};
     std::uint64_t total_ = 0;
     int frames_ = 0;
 };

@@ -1,11 +1,17 @@
-// Measures the real program on a pseudo-terminal: start-up to the first full frame, key to
-// screen (until the end of the key's synchronized-output frame), CPU time while it waits, peak
-// resident memory, and the frames and bytes of the endless iteration. Each figure is taken side
-// by side with a baseline in the same run: this tool itself run as a minimal raw-mode program
-// that answers every key with a one-cell frame (the pty round trip and process start alone).
+// Measures the real program on a pseudo-terminal: start-up to the first full frame and the peak
+// resident memory after it, key to screen (until the last byte of what the key made it write),
+// the bytes each key costs, CPU time while it waits, and the endless iteration: its output, its
+// CPU time and the key that stops it. Each figure is taken side by side with a baseline in the
+// same run:
+// - for start-up and memory, the limit: a static C program that opens the terminal, enters the
+//   alternate screen, draws one full frame and waits for a key (c_reference, built beside this
+//   tool);
+// - for keys, the pty round trip: this tool itself run as a minimal raw-mode program that
+//   answers every read with a one-cell frame.
 //
-// Usage: pty_measure PROGRAM [--keys N] [--idle-seconds S] [--only startup|keys|idle|iteration]
-//        pty_measure --echo-child   (the baseline program; started by the tool itself)
+// Usage: pty_measure PROGRAM [--keys N] [--idle-seconds S] [--runs N] [--reference PATH]
+//                            [--only startup|keys|idle|iteration]
+//        pty_measure --echo-child   (the round-trip baseline; started by the tool itself)
 
 #include <fcntl.h>
 #include <poll.h>
@@ -40,15 +46,21 @@ using namespace nelto::bench;
 // The keys as an xterm-family terminal sends them.
 constexpr std::string_view kF1 = "\x1bOP", kF7 = "\x1b[18~", kEsc = "\x1b", kTab = "\t";
 constexpr std::string_view kScreenSaverKey = "\x15";  // Ctrl+U gives code 21
+// Esc under the kitty keyboard protocol, and the answer of a terminal that speaks it.
+constexpr std::string_view kKittyEsc = "\x1b[27u";
+constexpr std::string_view kKittyReply = "\x1b[?0u\x1b[?62;22c";
 
 // Stored values with which the program starts in the measurement section, results shown.
 constexpr std::string_view kUsableValues = "14.2,47,20,10000,7.1,47,20,0,10,15\r\n";
 // new f = 0: the modification at start-up iterates practically forever, until a key.
 constexpr std::string_view kEndlessValues = "14.2,47,20,10000,0,47,20,0,10,15\r\n";
 
+// The quiet after an update by which its end is known: longer than any gap inside one.
+constexpr auto kQuiet = 300us;
+
 std::string selfPath;
 
-// The baseline: raw mode, a first frame, then a one-cell frame for every read.
+// The round-trip baseline: raw mode, a first frame, then a one-cell frame for every read.
 [[noreturn]] void echoChild() {
     termios t{};
     tcgetattr(0, &t);
@@ -61,7 +73,7 @@ std::string selfPath;
         const ssize_t n = read(0, buffer, sizeof buffer);
         if (n <= 0) _exit(0);
         if (std::memchr(buffer, 0x06, static_cast<std::size_t>(n))) _exit(0);  // Ctrl+F ends it
-        const std::string frame = "\x1b[?2026h\x1b[1;1Hx\x1b[?2026l";
+        const std::string frame = "\x1b[1;1Hx";
         (void)!write(1, frame.data(), frame.size());
     }
 }
@@ -86,77 +98,155 @@ Summary summarise(std::vector<double> v) {
     return s;
 }
 
-std::vector<std::string> neltoCommand(const std::string& program) {
-    return {program};
-}
+struct Programs {
+    std::string nelto;
+    std::string reference;
+};
+
 std::vector<std::string> echoCommand() {
     return {selfPath, "--echo-child"};
 }
 
 void ratioLine(const char* what, double ours, double base, const char* unit) {
-    std::printf("  %-34s Nelto %10.1f %-3s  baseline %10.1f %-3s  ratio %6.2f\n", what, ours, unit,
+    std::printf("  %-38s Nelto %10.1f %-3s  baseline %10.1f %-3s  ratio %6.2f\n", what, ours, unit,
                 base, unit, base > 0 ? ours / base : 0.0);
 }
 
-// Start-up: exec to the end of the first frame, and the peak resident memory after it.
-void measureStartup(const std::string& program, int runs) {
-    std::vector<double> ours, base;
-    long hwmOurs = 0, hwmBase = 0;
+// The shared objects a process has mapped (the dynamic loader included), by their paths.
+int sharedObjects(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::vector<std::string> paths;
+    std::string line;
+    while (std::getline(maps, line)) {
+        const auto slash = line.find('/');
+        if (slash == std::string::npos || line.find(".so", slash) == std::string::npos) continue;
+        const std::string path = line.substr(slash);
+        if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+    }
+    return static_cast<int>(paths.size());
+}
+
+// Start-up: fork to the end of the first frame, and the peak resident memory after it, for
+// Nelto and the C reference in turn.
+void measureStartup(const Programs& programs, int runs) {
+    std::vector<double> ours, base, firstBytes, afterFirstByte;
+    std::vector<double> hwmOurs, hwmBase;
+    int objects = 0;
     for (int i = 0; i < runs; ++i) {
         {
-            PtyChild nelto(neltoCommand(program), kUsableValues);
+            PtyChild nelto({programs.nelto}, kUsableValues);
             const auto end = nelto.waitForFrames(1);
             if (!end) throw std::runtime_error("no first frame from the program");
             ours.push_back(micros(*end - nelto.started()));
+            firstBytes.push_back(micros(*nelto.firstByte() - nelto.started()));
+            afterFirstByte.push_back(micros(*end - *nelto.firstByte()));
             nelto.drain(20ms);
-            hwmOurs = std::max(hwmOurs, statusKb(nelto.pid(), "VmHWM"));
+            hwmOurs.push_back(static_cast<double>(statusKb(nelto.pid(), "VmHWM")));
+            objects = sharedObjects(nelto.pid());
             nelto.send(kF7);
             if (nelto.waitForExit() != 0) throw std::runtime_error("F7 did not end the program");
         }
         {
-            PtyChild echo(echoCommand(), "");
-            const auto end = echo.waitForFrames(1);
-            if (!end) throw std::runtime_error("no first frame from the baseline");
-            base.push_back(micros(*end - echo.started()));
-            echo.drain(20ms);
-            hwmBase = std::max(hwmBase, statusKb(echo.pid(), "VmHWM"));
-            echo.send("\x06");
-            echo.waitForExit();
+            PtyChild reference({programs.reference}, "");
+            const auto end = reference.waitForFrames(1);
+            if (!end) throw std::runtime_error("no first frame from the C reference");
+            base.push_back(micros(*end - reference.started()));
+            reference.drain(20ms);
+            hwmBase.push_back(static_cast<double>(statusKb(reference.pid(), "VmHWM")));
+            reference.send("q");
+            reference.waitForExit();
         }
     }
     const Summary o = summarise(ours), b = summarise(base);
-    std::printf("start-up, %d runs each (fork + exec to the end of the first full frame)\n", runs);
+    std::printf(
+        "start-up, %d runs each, against the static C reference (fork to the end of the "
+        "first full frame)\n",
+        runs);
     ratioLine("median", o.median / 1000, b.median / 1000, "ms");
     ratioLine("slowest", o.max / 1000, b.max / 1000, "ms");
-    std::printf("peak resident memory (VmHWM) after the first frame\n");
-    ratioLine("VmHWM", static_cast<double>(hwmOurs), static_cast<double>(hwmBase), "kB");
+    std::printf(
+        "  %-38s %.2f ms to the terminal set-up's first byte, %.2f ms from it to the "
+        "end of the frame (medians)\n",
+        "where Nelto's start-up goes", summarise(firstBytes).median / 1000,
+        summarise(afterFirstByte).median / 1000);
+    std::printf("  %-38s %d (the C reference: none)\n", "shared objects mapped", objects);
+    std::printf("peak resident memory (VmHWM) after the first frame, median of the runs\n");
+    ratioLine("VmHWM", summarise(hwmOurs).median, summarise(hwmBase).median, "kB");
 }
 
-// Key to screen: each key is sent once the previous frame has arrived and the output has been
-// quiet for a moment; its time runs until the end of its frame.
-std::vector<double> timeKeys(PtyChild& child, const std::vector<std::string>& keys, int* missing) {
-    std::vector<double> times;
+// One key's update: the time from its write to the last byte it made the program write, and
+// the bytes.
+struct Update {
+    double micros = 0;
+    std::size_t bytes = 0;
+    bool synchronized = false;  // it carried synchronized-output marks
+};
+
+// Each key is sent once the output has been quiet for `spacing`.
+std::vector<Update> timeKeys(PtyChild& child, const std::vector<std::string>& keys,
+                             Clock::duration spacing, int* missing) {
+    std::vector<Update> updates;
     for (const auto& key : keys) {
-        child.drain(300us);
+        child.drain(spacing);
+        const std::uint64_t bytes = child.bytes();
+        const int frames = child.frames();
+        child.spin(true);  // the time is the child's, not this tool's wake-up
         const auto sent = Clock::now();
         child.send(key);
-        const auto end = child.waitForFrames(1, 1s);
+        const auto end = child.waitForUpdate(1s, kQuiet);
+        child.spin(false);
         if (!end) {
             ++*missing;
             continue;
         }
-        times.push_back(micros(*end - sent));
+        updates.push_back(
+            Update{micros(*end - sent), child.bytes() - bytes, child.frames() != frames});
     }
+    return updates;
+}
+
+// The program's keys and, after each of them, one key to the round-trip baseline, so that both
+// meet the shared machine in the same state.
+struct Paired {
+    std::vector<Update> ours, base;
+    int missing = 0;
+};
+
+void timePaired(PtyChild& nelto, PtyChild& echo, const std::vector<std::string>& keys,
+                Clock::duration spacing, Paired& into) {
+    for (const auto& key : keys) {
+        const auto ours = timeKeys(nelto, {key}, spacing, &into.missing);
+        into.ours.insert(into.ours.end(), ours.begin(), ours.end());
+        const auto base = timeKeys(echo, {"x"}, spacing, &into.missing);
+        into.base.insert(into.base.end(), base.begin(), base.end());
+    }
+}
+
+std::vector<double> timesOf(const std::vector<Update>& updates) {
+    std::vector<double> times;
+    for (const Update& u : updates) times.push_back(u.micros);
     return times;
 }
 
-void printKeys(const char* what, const std::vector<double>& ours, const std::vector<double>& base,
-               int missing) {
-    const Summary o = summarise(ours), b = summarise(base);
-    std::printf("%s: %zu keys (%d without a frame)\n", what, o.count, missing);
+void printKeys(const std::string& what, const std::vector<Update>& ours,
+               const std::vector<Update>& base, int missing) {
+    const Summary o = summarise(timesOf(ours)), b = summarise(timesOf(base));
+    std::printf("%s: %zu keys (%d without an update)\n", what.c_str(), o.count, missing);
     ratioLine("median", o.median, b.median, "us");
     ratioLine("99th percentile", o.p99, b.p99, "us");
-    ratioLine("slowest", o.max, b.max, "us");
+    std::vector<double> bytes;
+    int synchronized = 0;
+    for (const Update& u : ours) {
+        bytes.push_back(static_cast<double>(u.bytes));
+        synchronized += u.synchronized;
+    }
+    const Summary size = summarise(bytes);
+    std::printf("  %-38s median %.0f B, largest %.0f B, %d of %zu in synchronized output\n",
+                "bytes per key", size.median, size.max, synchronized, ours.size());
+}
+
+void printPaired(const std::string& what, const Paired& p) {
+    printKeys(what, p.ours, p.base, p.missing);
 }
 
 void measureKeys(const std::string& program, int keys) {
@@ -168,48 +258,70 @@ void measureKeys(const std::string& program, int keys) {
     // Results: a whole value typed, and Enter timed until the results are shown.
     const int results = std::max(50, keys / 10);
 
-    std::vector<double> typedOurs, switchOurs, resultOurs, typedBase, switchBase;
-    int missingOurs = 0, missingBase = 0, missingResults = 0;
-    {
-        PtyChild nelto(neltoCommand(program), kUsableValues);
-        if (!nelto.waitForFrames(1)) throw std::runtime_error("no first frame from the program");
+    for (const Clock::duration spacing : {Clock::duration(1ms), Clock::duration(20ms)}) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(spacing).count();
+        Paired typed, digits, switches, shown;
+        PtyChild nelto({program}, kUsableValues);
+        PtyChild echo(echoCommand(), "");
+        if (!nelto.waitForFrames(1)) throw std::runtime_error("no first frame");
+        if (!echo.waitForFrames(1)) throw std::runtime_error("no first frame from the echo");
         nelto.drain(50ms);
         nelto.send("f");
-        nelto.waitForFrames(1);
-        typedOurs = timeKeys(nelto, typing, &missingOurs);
+        nelto.waitForUpdate();
+        timePaired(nelto, echo, typing, spacing, typed);
         nelto.send("\r");
-        nelto.waitForFrames(1);
-        switchOurs = timeKeys(nelto, switching, &missingOurs);
+        nelto.waitForUpdate();
+        timePaired(nelto, echo, switching, spacing, switches);
         if (keys % 2) {
             nelto.send(kTab);  // back to the measurement section
-            nelto.waitForFrames(1);
+            nelto.waitForUpdate();
         }
         for (int i = 0; i < results; ++i) {
             nelto.send("c");
-            nelto.waitForFrames(1);
-            nelto.send(i % 2 ? "47" : "56");
-            nelto.drain(2ms);
-            const auto r = timeKeys(nelto, {"\r"}, &missingResults);
-            resultOurs.insert(resultOurs.end(), r.begin(), r.end());
+            nelto.waitForUpdate();
+            timePaired(nelto, echo, {i % 2 ? "4" : "5", "7"}, spacing, digits);
+            timePaired(nelto, echo, {"\r"}, spacing, shown);
         }
         nelto.send(kF7);
         nelto.waitForExit();
-    }
-    {
-        PtyChild echo(echoCommand(), "");
-        echo.waitForFrames(1);
-        typedBase = timeKeys(echo, typing, &missingBase);
-        switchBase = timeKeys(echo, switching, &missingBase);
         echo.send("\x06");
         echo.waitForExit();
+        const std::string apart = ", keys " + std::to_string(ms) + " ms apart";
+        printPaired("key to screen, typing into an entry" + apart, typed);
+        printPaired("key to screen, a digit typed into an empty entry" + apart, digits);
+        printPaired("key to screen, switching sections (Tab)" + apart, switches);
+        printPaired("key to screen, Enter to the shown results" + apart, shown);
     }
-    printKeys("key to screen, typing into an entry", typedOurs, typedBase, missingOurs);
-    printKeys("key to screen, switching sections (Tab)", switchOurs, switchBase, 0);
-    printKeys("key to screen, Enter to the shown results", resultOurs, typedBase, missingResults);
+}
+
+// Esc under the kitty keyboard protocol, on a terminal that answers the program's question as
+// kitty does: it is a whole sequence, with no grace time to wait for.
+void measureKittyEsc(const std::string& program, int keys) {
+    Paired esc;
+    PtyChild nelto({program}, kUsableValues);
+    nelto.answerQueries(std::string(kKittyReply));
+    PtyChild echo(echoCommand(), "");
+    if (!nelto.waitForFrames(1)) throw std::runtime_error("no first frame");
+    echo.waitForFrames(1);
+    nelto.drain(50ms);
+    for (int i = 0; i < keys; ++i) {
+        nelto.send("f");
+        nelto.waitForUpdate();
+        nelto.send("7");
+        nelto.waitForUpdate();
+        timePaired(nelto, echo, {std::string(kKittyEsc)}, 1ms, esc);
+        nelto.send("\x1b[13u");  // Enter
+        nelto.waitForUpdate();
+    }
+    nelto.send(kF7);
+    nelto.waitForExit();
+    echo.send("\x06");
+    echo.waitForExit();
+    printPaired("key to screen, Esc under the kitty keyboard protocol (clears the entry)", esc);
 }
 
 void idleLine(const char* what, std::uint64_t ns, long ticks, double seconds) {
-    std::printf("  %-34s %10.3f ms CPU in %.0f s (%ld clock ticks)\n", what, double(ns) / 1e6,
+    std::printf("  %-38s %10.3f ms CPU in %.0f s (%ld clock ticks)\n", what, double(ns) / 1e6,
                 seconds, ticks);
 }
 
@@ -217,33 +329,34 @@ void idleLine(const char* what, std::uint64_t ns, long ticks, double seconds) {
 void measureIdle(const std::string& program, double seconds) {
     const auto wait =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    PtyChild nelto(neltoCommand(program), kUsableValues);
+    PtyChild nelto({program}, kUsableValues);
     if (!nelto.waitForFrames(1)) throw std::runtime_error("no first frame from the program");
     nelto.drain(200ms);
     std::printf("idle CPU time (/proc/<pid>/schedstat; clock ticks from /proc/<pid>/stat)\n");
     const auto span = [&](const char* what) {
         const std::uint64_t ns = cpuNanoseconds(nelto.pid());
         const long ticks = cpuTicks(nelto.pid());
-        const int frames = nelto.frames();
+        const std::uint64_t bytes = nelto.bytes();
         nelto.drain(wait);
         idleLine(what, cpuNanoseconds(nelto.pid()) - ns, cpuTicks(nelto.pid()) - ticks, seconds);
-        if (nelto.frames() != frames)
-            std::printf("    (%d frames while idle)\n", nelto.frames() - frames);
+        if (nelto.bytes() != bytes)
+            std::printf("    (%llu bytes written while idle)\n",
+                        static_cast<unsigned long long>(nelto.bytes() - bytes));
     };
     span("measurement key loop");
     nelto.send(kF1);
-    nelto.waitForFrames(1);
+    nelto.waitForUpdate();
     nelto.drain(200ms);
     span("information page");
     nelto.send(kEsc);
-    nelto.waitForFrames(1);
+    nelto.waitForUpdate();
     nelto.drain(200ms);
     nelto.send(kScreenSaverKey);
-    nelto.waitForFrames(1);
+    nelto.waitForUpdate();
     nelto.drain(200ms);
     span("screen saver (blank screen)");
     nelto.send(" ");
-    nelto.waitForFrames(1);
+    nelto.waitForUpdate();
     nelto.send(kF7);
     nelto.waitForExit();
 
@@ -259,35 +372,43 @@ void measureIdle(const std::string& program, double seconds) {
     echo.waitForExit();
 }
 
-// The endless iteration: frames, bytes and CPU while it runs, and the key that stops it.
-void measureIteration(const std::string& program, double seconds) {
-    PtyChild nelto(neltoCommand(program), kEndlessValues);
-    if (!nelto.waitForFrames(1)) throw std::runtime_error("no first frame from the program");
-    const int frames = nelto.frames();
-    const std::uint64_t bytes = nelto.bytes();
-    const std::uint64_t ns = cpuNanoseconds(nelto.pid());
-    const auto from = Clock::now();
-    nelto.drain(
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
-    const double elapsed = std::chrono::duration<double>(Clock::now() - from).count();
-    const double cpu = double(cpuNanoseconds(nelto.pid()) - ns) / 1e9;
-    const int frameCount = nelto.frames() - frames;
-    const std::uint64_t byteCount = nelto.bytes() - bytes;
-    const auto sent = Clock::now();
-    nelto.send(" ");
-    const auto stopped = nelto.waitForFrames(1);
-    std::printf("endless iteration (new f = 0) over %.1f s\n", elapsed);
-    std::printf("  %-34s %10.1f per s (%d frames)\n", "frames", frameCount / elapsed, frameCount);
-    std::printf("  %-34s %10.1f B/s (%llu B)\n", "bytes to the terminal", byteCount / elapsed,
-                static_cast<unsigned long long>(byteCount));
-    std::printf("  %-34s %10.2f s of %.2f s\n", "CPU time", cpu, elapsed);
-    if (stopped) {
-        std::printf("  %-34s %10.1f us\n", "key to stopped iteration", micros(*stopped - sent));
-    } else {
-        std::printf("  the key did not stop the iteration\n");
+// The endless iteration: what it writes and the CPU it takes while it runs, and the key that
+// stops it, against the round trip of a key on the same pty.
+void measureIteration(const std::string& program, int runs) {
+    {
+        PtyChild nelto({program}, kEndlessValues);
+        if (!nelto.waitForFrames(1)) throw std::runtime_error("no first frame from the program");
+        nelto.drain(100ms);  // the notice has gone out by now
+        const std::uint64_t bytes = nelto.bytes();
+        const std::uint64_t ns = cpuNanoseconds(nelto.pid());
+        const auto from = Clock::now();
+        nelto.drain(3s);
+        const double elapsed = std::chrono::duration<double>(Clock::now() - from).count();
+        const double cpu = double(cpuNanoseconds(nelto.pid()) - ns) / 1e9;
+        std::printf("endless iteration (new f = 0) over %.1f s, after its first 0.1 s\n", elapsed);
+        std::printf("  %-38s %10.1f B/s (%llu B)\n", "bytes to the terminal",
+                    double(nelto.bytes() - bytes) / elapsed,
+                    static_cast<unsigned long long>(nelto.bytes() - bytes));
+        std::printf("  %-38s %10.2f s of %.2f s\n", "CPU time", cpu, elapsed);
+        nelto.send(" ");
+        nelto.waitForUpdate();
+        nelto.send(kF7);
+        nelto.waitForExit();
     }
-    nelto.send(kF7);
-    nelto.waitForExit();
+    Paired stops;
+    PtyChild echo(echoCommand(), "");
+    echo.waitForFrames(1);
+    for (int i = 0; i < runs; ++i) {
+        PtyChild nelto({program}, kEndlessValues);
+        if (!nelto.waitForFrames(1)) throw std::runtime_error("no first frame from the program");
+        timePaired(nelto, echo, {" "}, 50ms, stops);
+        nelto.send(kF7);
+        nelto.waitForExit();
+    }
+    echo.send("\x06");
+    echo.waitForExit();
+    printPaired("key to screen, Space during the iteration (" + std::to_string(runs) + " runs)",
+                stops);
 }
 
 }  // namespace
@@ -295,26 +416,35 @@ void measureIteration(const std::string& program, double seconds) {
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--echo-child") == 0) echoChild();
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s PROGRAM [--keys N] [--idle-seconds S] [--only WHAT]\n",
+        std::fprintf(stderr,
+                     "usage: %s PROGRAM [--keys N] [--idle-seconds S] [--runs N] "
+                     "[--reference PATH] [--only startup|keys|idle|iteration]\n",
                      argv[0]);
         return 2;
     }
     selfPath = std::filesystem::canonical("/proc/self/exe").string();
-    const std::string program = std::filesystem::absolute(argv[1]).string();
+    Programs programs{std::filesystem::absolute(argv[1]).string(),
+                      (std::filesystem::path(selfPath).parent_path() / "c_reference").string()};
     int keys = 1000;
+    int runs = 20;
     double idleSeconds = 10;
     std::string only;
     for (int i = 2; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--keys") == 0) keys = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--runs") == 0) runs = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--idle-seconds") == 0) idleSeconds = std::atof(argv[i + 1]);
+        if (std::strcmp(argv[i], "--reference") == 0) programs.reference = argv[i + 1];
         if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
     }
     signal(SIGPIPE, SIG_IGN);
     try {
-        if (only.empty() || only == "startup") measureStartup(program, 20);
-        if (only.empty() || only == "keys") measureKeys(program, keys);
-        if (only.empty() || only == "idle") measureIdle(program, idleSeconds);
-        if (only.empty() || only == "iteration") measureIteration(program, 3);
+        if (only.empty() || only == "startup") measureStartup(programs, runs);
+        if (only.empty() || only == "keys") {
+            measureKeys(programs.nelto, keys);
+            measureKittyEsc(programs.nelto, std::max(20, keys / 20));
+        }
+        if (only.empty() || only == "idle") measureIdle(programs.nelto, idleSeconds);
+        if (only.empty() || only == "iteration") measureIteration(programs.nelto, runs);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "pty_measure: %s\n", e.what());
         return 1;

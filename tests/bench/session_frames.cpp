@@ -20,8 +20,9 @@ namespace {
 class RecordingDevice : public testing::ScriptedDevice {
   public:
     RecordingDevice& key(const std::string& kind, KeyPress press) {
-        ScriptedDevice::key(std::move(press));
+        ScriptedDevice::key(press);
         kinds_.push_back(kind);
+        keys_.push_back(std::move(press));
         return *this;
     }
     RecordingDevice& type(const std::string& kind, std::string_view text) {
@@ -37,7 +38,7 @@ class RecordingDevice : public testing::ScriptedDevice {
 
     void present(const TextScreen& screen) override {
         ScriptedDevice::present(screen);
-        frames_.push_back(RecordedFrame{current_, screen});
+        frames_.push_back(RecordedFrame{current_, screen, delivered_, lastKey_});
     }
     void readInput(std::chrono::milliseconds timeout, std::vector<KeyEvent>& events) override {
         const std::size_t before = pending();
@@ -45,6 +46,9 @@ class RecordingDevice : public testing::ScriptedDevice {
         if (pending() < before) {
             current_ = kinds_.front();
             kinds_.pop_front();
+            lastKey_ = keys_.front();
+            keys_.pop_front();
+            ++delivered_;
         }
     }
 
@@ -52,7 +56,10 @@ class RecordingDevice : public testing::ScriptedDevice {
 
   private:
     std::deque<std::string> kinds_;
+    std::deque<KeyPress> keys_;
     std::string current_ = "start";
+    KeyPress lastKey_;
+    int delivered_ = 0;
     std::vector<RecordedFrame> frames_;
 };
 

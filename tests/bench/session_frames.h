@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/screen/key_press.h"
 #include "console/screen/text_screen.h"
 
 namespace nelto::bench {
@@ -13,6 +14,8 @@ namespace nelto::bench {
 struct RecordedFrame {
     std::string kind;  // "typed key", "section switch", "result", "page", ...
     TextScreen screen;
+    int key = 0;       // how many keys had been delivered when it was presented
+    KeyPress lastKey;  // the key delivered last
 };
 
 // Runs the program from a first start with stored values through typing measurements, section

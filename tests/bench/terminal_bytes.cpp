@@ -2,6 +2,9 @@
 // by ncurses, byte totals and bytes per update by kind of update, each colour mode against the
 // ncurses terminal type that has it. Both outputs are fed to a small terminal emulator and
 // checked against the screens, so a renderer that is short because it is wrong is caught.
+// Beside them, the whole run's bytes against the best single-frame encoding of its screens:
+// for each key, only the screen it left, encoded from the one the key before left, without
+// synchronized-output marks; what Nelto sends beyond that is marks and frames no key needed.
 //
 // Usage: bench_terminal_bytes [--rounds N] [--markdown] [--dump KIND]
 
@@ -84,6 +87,11 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const Mode& mode : kModes) {
         FrameEncoder encoder(FrameStyle{mode.colours, true});
+        FrameStyle bare{mode.colours, true};
+        bare.synchronizedOutput = false;
+        FrameEncoder best(bare);
+        long bestTotal = 0, marked = 0, typedLargest = 0;
+        int framesMarked = 0, mostFramesPerKey = 0, framesOfKey = 0;
         TerminalModel neltoTerminal(kColumns, kRows, /*autowrap=*/false);
         CursesReplay curses(mode.terminalType, kColumns, kRows);
         TerminalModel cursesTerminal(kColumns, kRows, /*autowrap=*/true,
@@ -91,9 +99,24 @@ int main(int argc, char** argv) {
         std::map<std::string, Tally> tallies;
         Tally total;
         int neltoWrong = 0, cursesWrong = 0;
-        for (const RecordedFrame& frame : frames) {
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const RecordedFrame& frame = frames[i];
             const std::vector<TermCell> want = screenLooks(frame.screen, mode.colours);
             const std::string ours = encoder.encode(frame.screen);
+            const bool lastOfKey = i + 1 == frames.size() || frames[i + 1].key != frame.key;
+            if (lastOfKey) bestTotal += static_cast<long>(best.encode(frame.screen).size());
+            if (ours.starts_with("\x1b[?2026h")) {
+                ++framesMarked;
+                marked += 16;
+            }
+            ++framesOfKey;
+            mostFramesPerKey = std::max(mostFramesPerKey, framesOfKey);
+            if (lastOfKey) framesOfKey = 0;
+            const bool digit =
+                frame.lastKey.size() == 1 && frame.lastKey[0] >= '0' && frame.lastKey[0] <= '9';
+            if (frame.kind == "typed key" && digit) {
+                typedLargest = std::max(typedLargest, static_cast<long>(ours.size()));
+            }
             const std::string theirs = curses.show(want);
             if (frame.kind == dumpKind) {
                 std::printf("-- %s, %s\nNelto   (%zu B): %s\nncurses (%zu B): %s\n",
@@ -145,6 +168,14 @@ int main(int argc, char** argv) {
             }
         }
         line("total", total);
+        std::printf(
+            "whole run %ld B against the best single-frame encoding of its screens %ld B: "
+            "ratio %.3f\n",
+            total.nelto, bestTotal, ratio(total.nelto, bestTotal));
+        std::printf(
+            "synchronized-output marks: %ld B in %d of %d frames; at most %d frame(s) for "
+            "one key; largest typed digit %ld B\n",
+            marked, framesMarked, total.updates, mostFramesPerKey, typedLargest);
         const auto report = [&](const char* who, int wrong, const TerminalModel& terminal) {
             if (wrong != 0) {
                 std::printf("%s: %d screens not shown as drawn\n", who, wrong);

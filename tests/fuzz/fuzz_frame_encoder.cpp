@@ -1,10 +1,12 @@
-// Any sequence of screen changes, terminal sizes and forgotten terminal states through the frame
-// encoder: no crash, no byte below 32 and no 127 outside an escape sequence, valid UTF-8, and on
-// an 80x30 terminal the bytes make a terminal show exactly the screen.
+// Any sequence of screen changes, terminal sizes, forgotten terminal states and switches between a
+// screen and an earlier copy of it (whose rows the encoder must not take for the ones it saw)
+// through the frame encoder: no crash, no byte below 32 and no 127 outside an escape sequence,
+// valid UTF-8, and on an 80x30 terminal the bytes make a terminal show exactly the screen.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/screen/fault.h"
 #include "console/screen/text_screen.h"
@@ -79,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool terminalKnown = true;  // the checker has seen every byte since the last resize to 80x30
     TextScreen screen;
     screen.setUpScreen();
+    TextScreen saved = screen;
     // Enough changes for any state of the encoder; longer inputs only cost time.
     constexpr int kMostChanges = 16;
     for (int changes = 0; changes < kMostChanges && !in.empty(); ++changes) {
@@ -87,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // Each operand is read in its own statement: the order of reads must not depend on
             // the compiler, so that a corpus input means the same everywhere.
             const int a = in.next(), b = in.next();
-            switch (op % 12) {
+            switch (op % 14) {
                 case 0:
                     screen.setColour(a % 16);
                     break;
@@ -131,6 +134,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 case 10:
                     encoder.invalidate();
                     break;
+                case 11:
+                    saved = screen;
+                    break;
+                case 12:
+                    std::swap(screen, saved);
+                    break;
                 default:
                     screen.writeLine("-> L = 2672.8 nH");
                     break;
@@ -138,6 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const Fault&) {
             // an argument out of range: the screen refuses it and stays as it was
         }
+        // Some changes are not shown on their own but together with the next ones.
+        const bool last = in.empty() || changes + 1 == kMostChanges;
+        if ((op & 0x80) != 0 && !last) continue;
         const std::string frame = encoder.encode(screen);
         if (!cleanOutput(frame)) std::abort();
         if (terminalKnown && utf8) {

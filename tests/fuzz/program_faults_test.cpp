@@ -91,7 +91,7 @@ TEST(ProgramFaults, AnEndlessPasteIntoAnEntryIsCutAndMemoryStaysBounded) {
     PtyChild nelto(program(), kUsableValues);
     expectStarted(nelto);
     nelto.send("f");
-    ASSERT_TRUE(nelto.waitForFrames(1));
+    ASSERT_TRUE(nelto.waitForUpdate());
     std::string digits;
     for (int i = 0; i < 100000; ++i) digits += "1234567890";
     // A megabyte of pasted digits, the end marker not yet sent.
@@ -149,7 +149,7 @@ TEST_P(ProgramWithBadSettings, StartsInBoundedMemoryAndF7StoresOrSaysWhyNot) {
         EXPECT_EQ(std::count(line.begin(), line.end(), ','), 9) << line;
     } else {
         // The store fails: the screen is rebuilt with a notice and the program goes on.
-        EXPECT_TRUE(nelto.waitForFrames(1, 3s));
+        EXPECT_TRUE(nelto.waitForUpdate(3s));
         EXPECT_TRUE(nelto.running());
         nelto.signal(SIGTERM);
         EXPECT_TRUE(nelto.waitForExit(3s).has_value());
@@ -208,9 +208,9 @@ TEST(ProgramFaults, AKillAtAnyMomentOfStoringLeavesTheOldOrTheNewLine) {
         PtyChild nelto(program(), kUsableValues);
         expectStarted(nelto);
         nelto.send("f");
-        nelto.waitForFrames(1);
+        nelto.waitForUpdate();
         nelto.send("3.5\r");
-        nelto.waitForFrames(1);
+        nelto.waitForUpdate();
         nelto.send(kF7);
         ASSERT_EQ(nelto.waitForExit(3s), 0);
         std::ifstream in(nelto.directory() / "nelto.dat", std::ios::binary);
@@ -223,9 +223,9 @@ TEST(ProgramFaults, AKillAtAnyMomentOfStoringLeavesTheOldOrTheNewLine) {
         PtyChild nelto(program(), kUsableValues);
         expectStarted(nelto);
         nelto.send("f");
-        nelto.waitForFrames(1);
+        nelto.waitForUpdate();
         nelto.send("3.5\r");
-        nelto.waitForFrames(1);
+        nelto.waitForUpdate();
         nelto.send(kF7);
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
         nelto.signal(SIGKILL);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
+
 #include "console/screen/fault.h"
 #include "tests/support/scripted_device.h"
 
@@ -10,6 +14,29 @@ namespace {
 
 using testing::ScriptedDevice;
 using testing::ScriptEnded;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// A keyboard typed on slowly: each key comes after a pause longer than a frame.
+class SlowTypist : public ScriptedDevice {
+  public:
+    void readInput(std::chrono::milliseconds timeout, std::vector<KeyEvent>& events) override {
+        if (timeout != 0ms && pending() > 0) std::this_thread::sleep_for(30ms);
+        ScriptedDevice::readInput(timeout, events);
+    }
+};
+
+// Polls as long work does, for the given time, each step changing the screen or not.
+void work(Console& console, Clock::duration time, bool changing) {
+    int step = 0;
+    for (const auto end = Clock::now() + time; Clock::now() < end; ++step) {
+        if (changing) {
+            console.moveCursor(1, 1);
+            console.writeText(std::to_string(step));
+        }
+        EXPECT_EQ(console.pollKey(), "");
+    }
+}
 
 TEST(ConsoleKeys, PollWithNothingWaitingReturnsEmptyAtOnce) {
     ScriptedDevice device;
@@ -83,6 +110,38 @@ TEST(ConsoleScreen, PresentsBeforeWaitingAndOnlyWhenSomethingChanged) {
     EXPECT_EQ(device.lastFrame()->rowText(1).substr(0, 5), "hello");
     console.readKey();  // nothing changed: no second frame
     EXPECT_EQ(device.frames(), 1);
+}
+
+TEST(ConsoleScreen, NothingIsPresentedBetweenTakingAKeyAndDrawingWhatItDoes) {
+    SlowTypist device;
+    device.type("12");
+    Console console(device);
+    console.setUpScreen();
+    EXPECT_EQ(console.readKey(), "1");
+    ASSERT_EQ(device.frames(), 1);
+    // What the key does, with the polls of a look for keys typed ahead in the middle of it.
+    console.screen().setCursorMark(CursorMark::Block);
+    for (int i = 0; i < 1000; ++i) EXPECT_EQ(console.pollKey(), "");
+    console.writeLine("1");
+    EXPECT_EQ(device.frames(), 1) << "a frame showed the key half done";
+    EXPECT_EQ(console.readKey(), "2");
+    ASSERT_EQ(device.frames(), 2);
+    EXPECT_EQ(device.lastFrame()->rowText(1).substr(0, 1), "1");
+}
+
+TEST(ConsoleScreen, LongWorkShowsItsProgressAtMostOnceAFrameAndOnlyWhenItChanges) {
+    ScriptedDevice device;
+    Console console(device);
+    console.setUpScreen();
+    console.present();
+    ASSERT_EQ(device.frames(), 1);
+    work(console, 80ms, false);
+    EXPECT_EQ(device.frames(), 1) << "the same screen presented again";
+    const auto start = Clock::now();
+    work(console, 80ms, true);
+    const auto frames = device.frames() - 1;
+    EXPECT_GE(frames, 1) << "no progress shown in 80 ms";
+    EXPECT_LE(frames, (Clock::now() - start) / 17ms + 1);
 }
 
 TEST(ConsoleScreen, EndProgramUnwindsWithStatusZeroAndIsNotAFault) {

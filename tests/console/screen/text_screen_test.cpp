@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "console/screen/fault.h"
 
@@ -16,7 +19,7 @@ std::string trimmed(const TextScreen& s, int row) {
 }
 
 class TextScreenTest : public ::testing::Test {
-protected:
+  protected:
     TextScreenTest() { screen.setUpScreen(); }
     TextScreen screen;
 };
@@ -186,9 +189,9 @@ TEST_F(TextScreenTest, PaletteTakesPackedLevelsAndRejectsOutOfRangeValues) {
     const auto before = screen.version();
     EXPECT_THROW(screen.setPaletteEntry(16, 0), Fault);
     EXPECT_THROW(screen.setPaletteEntry(-1, 0), Fault);
-    EXPECT_THROW(screen.setPaletteEntry(1, 64), Fault);               // red level 64
-    EXPECT_THROW(screen.setPaletteEntry(1, 64 << 16), Fault);         // blue level 64
-    EXPECT_THROW(screen.setPaletteEntry(1, 0x01000000), Fault);       // a top byte
+    EXPECT_THROW(screen.setPaletteEntry(1, 64), Fault);          // red level 64
+    EXPECT_THROW(screen.setPaletteEntry(1, 64 << 16), Fault);    // blue level 64
+    EXPECT_THROW(screen.setPaletteEntry(1, 0x01000000), Fault);  // a top byte
     EXPECT_THROW(screen.setPaletteEntry(1, -2), Fault);
     EXPECT_THROW(screen.setColour(16), Fault);
     EXPECT_EQ(screen.version(), before);
@@ -209,6 +212,128 @@ TEST_F(TextScreenTest, RejectedCallsLeaveTheScreenUnchanged) {
     EXPECT_EQ(screen.cursorColumn(), before.cursorColumn());
     EXPECT_EQ(screen.viewportBottom(), before.viewportBottom());
     for (int r = 1; r <= kRows; ++r) EXPECT_EQ(screen.row(r), before.row(r));
+}
+
+// The stamps of the rows a change touched, and whether the version moved.
+struct Touched {
+    std::vector<int> rows;
+    bool shown = false;
+    bool scrolled = false;
+};
+
+Touched touchedBy(TextScreen& screen, const std::function<void(TextScreen&)>& change) {
+    std::array<std::uint64_t, kRows> before{};
+    for (int r = 1; r <= kRows; ++r) before[static_cast<std::size_t>(r - 1)] = screen.rowStamp(r);
+    const auto version = screen.version();
+    const auto palette = screen.paletteStamp();
+    const auto scroll = screen.scrollStamp();
+    change(screen);
+    Touched touched;
+    for (int r = 1; r <= kRows; ++r) {
+        if (screen.rowStamp(r) != before[static_cast<std::size_t>(r - 1)])
+            touched.rows.push_back(r);
+    }
+    if (screen.paletteStamp() != palette) touched.rows.push_back(0);  // 0: the palette
+    touched.shown = screen.version() != version;
+    touched.scrolled = screen.scrollStamp() != scroll;
+    return touched;
+}
+
+TEST_F(TextScreenTest, ChangesStampTheRowsTheyAlterAndOnlyThose) {
+    struct Case {
+        const char* name;
+        std::function<void(TextScreen&)> change;
+        std::vector<int> rows;  // 0 stands for the palette
+        bool shown;
+        bool marked = false;   // the line reader's mark is shown before the change
+        bool scrolls = false;  // the viewport's rows move up
+    };
+    const std::vector<Case> cases{
+        {"a text on a row",
+         [](TextScreen& s) { s.moveCursor(4, 1), s.writeText("abc"); },
+         {4},
+         true},
+        {"the same text again",
+         [](TextScreen& s) { s.moveCursor(3, 1), s.writeText("ab"); },
+         {},
+         false},
+        {"the same text in another colour",
+         [](TextScreen& s) { s.setColour(7), s.moveCursor(3, 1), s.writeText("ab"); },
+         {3},
+         true},
+        {"a text wrapping into the next row",
+         [](TextScreen& s) { s.moveCursor(5, 79), s.writeText("wxyz"); },
+         {5, 6},
+         true},
+        {"a line break that scrolls",
+         [](TextScreen& s) { s.moveCursor(29, 1), s.lineBreak(); },
+         {1, 2, 3, 28, 29},
+         true,
+         false,
+         true},
+        {"blanking blank rows", [](TextScreen& s) { s.clearScreen(1); }, {}, false},
+        {"clearing the screen", [](TextScreen& s) { s.clearScreen(0); }, {2, 3, 29}, true},
+        {"a cursor move without a mark", [](TextScreen& s) { s.moveCursor(9, 9); }, {}, false},
+        {"a colour without a mark", [](TextScreen& s) { s.setColour(3); }, {}, false},
+        {"a cursor move with the mark shown",
+         [](TextScreen& s) { s.moveCursor(9, 9); },
+         {},
+         true,
+         true},
+        {"erasing cells across a row's end, some already blank",
+         [](TextScreen& s) { s.eraseCells(2, 3, 80); },
+         {2, 3},
+         true},
+        {"erasing blank cells", [](TextScreen& s) { s.eraseCells(10, 1, 90); }, {}, false},
+        {"putting back a copy of the cells after changes to two rows",
+         [](TextScreen& s) {
+             const TextScreen::Grid before = s.grid();
+             s.moveCursor(7, 1), s.writeText("x");
+             s.moveCursor(3, 1), s.writeText("y");
+             s.restoreGrid(before);
+         },
+         {3, 7},
+         true},
+        {"putting back the cells as they are",
+         [](TextScreen& s) { s.restoreGrid(s.grid()); },
+         {},
+         false},
+        {"a palette entry", [](TextScreen& s) { s.setPaletteEntry(3, 1); }, {0}, true},
+        {"a palette entry set as it is",
+         [](TextScreen& s) { s.setPaletteEntry(3, 42 * 256 + 42 * 65536); },
+         {},
+         false},
+    };
+    for (const Case& c : cases) {
+        TextScreen s;
+        s.setUpScreen();
+        s.moveCursor(3, 1);
+        s.writeText("ab");
+        s.moveCursor(29, 1);
+        s.writeText("last");
+        s.moveCursor(2, 1);
+        s.writeText("two");
+        if (c.marked) s.setCursorMark(CursorMark::Block);
+        const Touched touched = touchedBy(s, c.change);
+        EXPECT_EQ(touched.rows, c.rows) << c.name;
+        EXPECT_EQ(touched.shown, c.shown) << c.name;
+        EXPECT_EQ(touched.scrolled, c.scrolls) << c.name;
+    }
+}
+
+TEST_F(TextScreenTest, ACopyKeepsItsStampsAndCopiesThatGoApartDoNotShareNewOnes) {
+    screen.moveCursor(4, 1);
+    screen.writeText("same");
+    TextScreen copy = screen;
+    EXPECT_EQ(copy.rowStamp(4), screen.rowStamp(4));
+    // The same change to both: the rows hold the same, but the stamps tell the changes apart.
+    screen.moveCursor(4, 1);
+    screen.writeText("else");
+    copy.moveCursor(4, 1);
+    copy.writeText("else");
+    EXPECT_NE(copy.rowStamp(4), screen.rowStamp(4));
+    EXPECT_EQ(copy.rowStamp(5), screen.rowStamp(5));
+    EXPECT_NE(TextScreen().rowStamp(4), screen.rowStamp(4));
 }
 
 }  // namespace

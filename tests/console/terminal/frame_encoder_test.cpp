@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/screen/cp437.h"
 #include "tests/console/terminal/terminal_emulator.h"
@@ -48,13 +50,18 @@ char32_t expectedGlyph(std::uint8_t code, bool utf8) {
 }
 
 // Every cell of the terminal shows the screen's glyph (the screen centred in a larger
-// terminal), and every cell shows the background of palette entry 0.
+// terminal), and every cell shows the background of palette entry 0; the cell of the line
+// reader's mark, drawn otherwise, is left out.
 void expectShows(const TerminalEmulator& terminal, const TextScreen& screen, bool utf8,
                  int left = 0, int top = 0) {
     ASSERT_TRUE(terminal.errors().empty()) << terminal.errors().front();
     const SgrColour background = terminal.cell(top + 1, left + 1).background;
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
+            if (screen.cursorMark() != CursorMark::None && row == screen.cursorRow() &&
+                column == screen.cursorColumn()) {
+                continue;
+            }
             const EmulatedCell& cell = terminal.cell(row + top, column + left);
             ASSERT_EQ(cell.glyph, expectedGlyph(screen.cell(row, column).code, utf8))
                 << "row " << row << " column " << column;
@@ -481,6 +488,168 @@ TEST(FrameEncoder, ErasesInTheBackgroundOnlyWhereTheTerminalIsKnownToDoIt) {
         env.tmux = c.tmux;
         EXPECT_EQ(hasBackColourErase(env), c.erases) << c.term.value_or("(unset)");
     }
+}
+
+}  // namespace
+}  // namespace nelto
+
+namespace nelto {
+namespace {
+
+bool wrapped(std::string_view frame) {
+    return frame.starts_with(kSyncBegin) && frame.ends_with(kSyncEnd);
+}
+
+TEST(FrameEncoder, SynchronizesOnlyFramesThatCouldBeSeenHalfDrawn) {
+    struct Case {
+        const char* name;
+        std::function<void(TextScreen&)> change;
+        bool wrapped;
+        std::function<void(TextScreen&)> before = [](TextScreen&) {};  // shown first
+    };
+    const std::vector<Case> cases{
+        {"one cell", [](TextScreen& s) { s.moveCursor(12, 9), s.writeText("7"); }, false},
+        {"a typed digit and the line reader's mark after it",
+         [](TextScreen& s) {
+             s.moveCursor(12, 9), s.writeText("7"), s.setCursorMark(CursorMark::Block);
+         },
+         false},
+        {"two rows",
+         [](TextScreen& s) {
+             s.moveCursor(12, 9), s.writeText("7"), s.moveCursor(13, 9), s.writeText("8");
+         },
+         true},
+        {"one row in more bytes than a small frame",
+         [](TextScreen& s) {
+             s.moveCursor(12, 1);
+             for (int column = 1; column <= 80; ++column) {
+                 s.setColour(column % 2 ? 4 : 14);
+                 s.writeText("=");
+             }
+         },
+         true},
+        {"the rows of the viewport moved up",
+         [](TextScreen& s) { s.moveCursor(29, 1), s.lineBreak(); }, true,
+         [](TextScreen& s) {
+             for (int row = 2; row <= 28; ++row) {
+                 s.moveCursor(row, 1), s.writeText("row " + std::to_string(row * 37));
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool synchronized : {true, false}) {
+            FrameStyle style{ColourMode::TrueColour, true};
+            style.synchronizedOutput = synchronized;
+            FrameEncoder encoder(style);
+            TerminalEmulator terminal(80, 30);
+            TextScreen screen = sampleScreen();
+            c.before(screen);
+            const std::string first = encoder.encode(screen);
+            EXPECT_EQ(wrapped(first), synchronized) << "the first frame";
+            terminal.feed(first);
+            c.change(screen);
+            const std::string frame = encoder.encode(screen);
+            ASSERT_FALSE(frame.empty()) << c.name;
+            EXPECT_EQ(wrapped(frame), c.wrapped && synchronized) << c.name << ": " << frame.size();
+            if (!c.wrapped) {
+                EXPECT_LE(frame.size(), kSmallFrame) << c.name;
+            }
+            terminal.feed(frame);
+            expectShows(terminal, screen, true);
+        }
+    }
+}
+
+// The line reader's block mark: the glyph in the exclusive-or colour on the current colour; and a
+// character typed at it, the mark moving on, is one small frame.
+TEST(FrameEncoder, BlockMarkShowsTheCurrentColourAndATypedCharacterCostsLittle) {
+    for (const auto mode : {ColourMode::TrueColour, ColourMode::Palette256, ColourMode::Basic16}) {
+        FrameEncoder encoder({mode, true});
+        TerminalEmulator terminal(80, 30);
+        TextScreen screen = sampleScreen();
+        screen.setColour(4);      // standard levels 42, 0, 0
+        screen.moveCursor(6, 8);  // the "f" of row 6, in colour 7
+        screen.setCursorMark(CursorMark::Block);
+        terminal.feed(encoder.encode(screen));
+        const auto shown = [&](int row, int column) {
+            const EmulatedCell& c = terminal.cell(row, column);
+            return c.reverse ? std::pair{c.background, c.foreground}
+                             : std::pair{c.foreground, c.background};
+        };
+        // Entry 3 (7 xor 4) on entry 4, as the other cells of the mode show those entries.
+        const auto [glyph, behind] = shown(6, 8);
+        EXPECT_EQ(terminal.cell(6, 8).glyph, U'f');
+        screen.setCursorMark(CursorMark::None);
+        screen.moveCursor(30, 1);
+        screen.writeText("\x03");  // entry 4 as a glyph colour, entry 3 beside it
+        screen.setColour(3);
+        screen.writeText("\x03");
+        screen.setColour(4);
+        terminal.feed(encoder.encode(screen));
+        EXPECT_EQ(behind, terminal.cell(30, 1).foreground);
+        EXPECT_EQ(glyph, terminal.cell(30, 2).foreground);
+        // The mark on a blank, then a character typed there and the mark one cell on.
+        screen.moveCursor(12, 10);
+        screen.setCursorMark(CursorMark::Block);
+        terminal.feed(encoder.encode(screen));
+        EXPECT_EQ(shown(12, 10).second, terminal.cell(30, 1).foreground);
+        screen.writeText("7");
+        const std::string frame = encoder.encode(screen);
+        terminal.feed(frame);
+        expectShows(terminal, screen, true);
+        EXPECT_EQ(shown(12, 11).second, terminal.cell(30, 1).foreground);
+        EXPECT_EQ(terminal.cell(12, 10).glyph, U'7');
+        EXPECT_LE(frame.size(), 20u) << frame.substr(1);
+    }
+}
+
+// The rows an encoder looks at come from the stamps of the screen it is given, whichever
+// screen that is: another one, an earlier copy, a copy that went its own way.
+TEST(FrameEncoder, DrawsEveryScreenRightWhateverScreenCameBefore) {
+    FrameEncoder encoder({ColourMode::Palette256, true});
+    TerminalEmulator terminal(80, 30);
+    TextScreen screen = sampleScreen();
+    const auto show = [&](const TextScreen& s, const char* what) {
+        terminal.feed(encoder.encode(s));
+        SCOPED_TRACE(what);
+        expectShows(terminal, s, true);
+        EXPECT_EQ(encoder.encode(s), "") << what << ": shown twice";
+    };
+    show(screen, "the first screen");
+    const TextScreen earlier = screen;
+    screen.moveCursor(6, 5);
+    screen.writeText("   f =  99.99 MHz");
+    show(screen, "a change");
+    show(earlier, "an earlier copy");
+    TextScreen apart = earlier;
+    apart.moveCursor(6, 5);
+    apart.writeText("   f =  99.99 GHz");
+    show(apart, "a copy that went its own way");
+    show(screen, "the screen again");
+    TextScreen other;
+    other.setUpScreen();
+    other.moveCursor(9, 30);
+    other.writeText("another screen");
+    show(other, "another screen");
+    show(TextScreen(), "a screen never set up");
+    show(screen, "the screen once more");
+    // The line reader's mark on one row and then on another leaves nothing on the first.
+    screen.setColour(4);
+    screen.moveCursor(12, 12);
+    screen.setCursorMark(CursorMark::Block);
+    show(screen, "the mark on row 12");
+    // The background a cell shows, reverse video taken into account.
+    const auto shownBackground = [&](int row, int column) {
+        const EmulatedCell& cell = terminal.cell(row, column);
+        return cell.reverse ? cell.foreground : cell.background;
+    };
+    EXPECT_NE(shownBackground(12, 12), shownBackground(12, 11));
+    screen.moveCursor(14, 12);
+    show(screen, "the mark moved to row 14");
+    EXPECT_EQ(shownBackground(12, 12), shownBackground(12, 11));
+    EXPECT_NE(shownBackground(14, 12), shownBackground(14, 11));
+    screen.setColour(7);
+    show(screen, "the mark in another colour");
 }
 
 }  // namespace
