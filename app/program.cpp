@@ -185,11 +185,11 @@ Stage Program::enterValue(InputValue value) {
     const ValueEntry& entry = kEntries[static_cast<std::size_t>(value)];
     // Once the value is taken, the entry leaves no trace: its prompt, echo, messages and any
     // rows it scrolled give way to what the screen showed before it.
-    const TextScreen::Grid before = console_.screen().grid();
+    const TextScreen before = console_.screen();
     console_.setColour(kPromptColour);
     console_.moveCursor(entry.place.row, entry.place.column);
     inputOf(inputs_, value) = readNumber(console_, entry.prompt);
-    console_.screen().restoreGrid(before);
+    console_.screen().restoreRows(before);
     console_.setColour(kTextColour);
     mainScreen_.drawValueLine(inputs_, value);
     return entry.next;

@@ -78,9 +78,12 @@ DecimalForm expansion(double magnitude, int precision) {
 DecimalForm decimalForm(float value) {
     const float x = finite(value);
     if (x == 0.0F) return zeroForm();
-    // Widening to double is exact, and so is the expansion at this precision: the 16 digits
-    // are rounded once, from the exact value.
-    DecimalForm d = expansion(std::fabs(static_cast<double>(x)), kExactPrecision);
+    // Widening to double is exact. The 16 digits are rounded once, from the exact value: 17
+    // digits, correctly rounded, tell which way, unless the 17th is a 5, which may itself have
+    // been rounded up from a 4; then the exact expansion decides (it is several times dearer).
+    const double magnitude = std::fabs(static_cast<double>(x));
+    DecimalForm d = expansion(magnitude, kDecimalFormDigits);
+    if (d.digits[kDecimalFormDigits] == '5') d = expansion(magnitude, kExactPrecision);
     d.negative = x < 0;
     roundInPlace(d, kDecimalFormDigits);  // the expansion is longer, so this also trims zeros
     return d;

@@ -203,12 +203,15 @@ void TextScreen::eraseCells(int row, int column, int count) {
     }
 }
 
-void TextScreen::restoreGrid(const Grid& grid) {
+void TextScreen::restoreRows(const TextScreen& earlier) {
     operationStamp_ = 0;
-    for (int r = 1; r <= kRows; ++r) {
-        if (rows_[idx(r)] == grid[idx(r)]) continue;
-        rows_[idx(r)] = grid[idx(r)];
-        touch(r);
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        // A row that kept its stamp holds what it held when earlier was copied. One given back
+        // its earlier cells holds again what its earlier stamp stands for, so it takes that back.
+        if (rowStamps_[r] == earlier.rowStamps_[r]) continue;
+        rows_[r] = earlier.rows_[r];
+        rowStamps_[r] = earlier.rowStamps_[r];
+        changed();
     }
 }
 

@@ -76,14 +76,12 @@ class TextScreen {
     // Blanks count cells from row, column on, continuing on the next row after column 80, as
     // clearing does (a space on palette entry 0). Nothing moves; the cursor stays.
     void eraseCells(int row, int column, int count);
-    // Puts every cell back as a copy from grid() had it; palette, colour, cursor and viewport
-    // stay as they are.
-    void restoreGrid(const Grid& grid);
+    // Puts back the cells of every row that changed since earlier was copied from this screen,
+    // with the stamps they had then; palette, colour, cursor and viewport stay as they are.
+    void restoreRows(const TextScreen& earlier);
 
     const Cell& cell(int row, int column) const { return rows_[idx(row)][idx(column)]; }
     const Row& row(int row) const { return rows_[idx(row)]; }
-    // Every cell, row by row.
-    const Grid& grid() const { return rows_; }
     // The characters of a row as code page 437 bytes, 80 of them.
     std::string rowText(int row) const;
     const Rgb& paletteEntry(int index) const { return palette_[static_cast<std::size_t>(index)]; }

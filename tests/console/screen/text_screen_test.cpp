@@ -285,17 +285,8 @@ TEST_F(TextScreenTest, ChangesStampTheRowsTheyAlterAndOnlyThose) {
          {2, 3},
          true},
         {"erasing blank cells", [](TextScreen& s) { s.eraseCells(10, 1, 90); }, {}, false},
-        {"putting back a copy of the cells after changes to two rows",
-         [](TextScreen& s) {
-             const TextScreen::Grid before = s.grid();
-             s.moveCursor(7, 1), s.writeText("x");
-             s.moveCursor(3, 1), s.writeText("y");
-             s.restoreGrid(before);
-         },
-         {3, 7},
-         true},
-        {"putting back the cells as they are",
-         [](TextScreen& s) { s.restoreGrid(s.grid()); },
+        {"putting back the rows as they are",
+         [](TextScreen& s) { s.restoreRows(TextScreen(s)); },
          {},
          false},
         {"a palette entry", [](TextScreen& s) { s.setPaletteEntry(3, 1); }, {0}, true},
@@ -319,6 +310,31 @@ TEST_F(TextScreenTest, ChangesStampTheRowsTheyAlterAndOnlyThose) {
         EXPECT_EQ(touched.shown, c.shown) << c.name;
         EXPECT_EQ(touched.scrolled, c.scrolls) << c.name;
     }
+}
+
+TEST_F(TextScreenTest, RowsChangedSinceACopyComeBackWithTheStampsTheyHadThen) {
+    screen.moveCursor(3, 1);
+    screen.writeText("ab");
+    const TextScreen before = screen;
+    screen.setColour(4);
+    screen.moveCursor(7, 1);
+    screen.writeText("x");
+    screen.moveCursor(3, 1);
+    screen.writeText("y");
+    const TextScreen during = screen;
+    screen.restoreRows(before);
+    for (int r = 1; r <= kRows; ++r) {
+        EXPECT_EQ(screen.row(r), before.row(r)) << r;
+        EXPECT_EQ(screen.rowStamp(r), before.rowStamp(r)) << r;
+    }
+    // What a display that showed the rows in between sees: rows 3 and 7 changed.
+    EXPECT_NE(screen.rowStamp(3), during.rowStamp(3));
+    EXPECT_NE(screen.rowStamp(7), during.rowStamp(7));
+    EXPECT_NE(screen.version(), during.version());
+    // Only cells come back: colour and cursor are as the writes left them.
+    EXPECT_EQ(screen.colour(), 4);
+    EXPECT_EQ(screen.cursorRow(), 3);
+    EXPECT_EQ(screen.cursorColumn(), 2);
 }
 
 TEST_F(TextScreenTest, ACopyKeepsItsStampsAndCopiesThatGoApartDoNotShareNewOnes) {

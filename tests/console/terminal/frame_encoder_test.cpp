@@ -633,6 +633,18 @@ TEST(FrameEncoder, DrawsEveryScreenRightWhateverScreenCameBefore) {
     show(other, "another screen");
     show(TextScreen(), "a screen never set up");
     show(screen, "the screen once more");
+    // Rows written and then put back as an earlier copy had them: repainted where the terminal
+    // showed what was written, and nothing sent where it never did.
+    const TextScreen beforeEntry = screen;
+    screen.moveCursor(12, 5);
+    screen.writeText("   C / pF : ? 47");
+    show(screen, "an entry's prompt");
+    screen.restoreRows(beforeEntry);
+    show(screen, "the rows put back after it");
+    screen.moveCursor(13, 5);
+    screen.writeText("never shown");
+    screen.restoreRows(beforeEntry);
+    EXPECT_EQ(encoder.encode(screen), "") << "a row put back before the terminal saw it";
     // The line reader's mark on one row and then on another leaves nothing on the first.
     screen.setColour(4);
     screen.moveCursor(12, 12);
