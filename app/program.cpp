@@ -119,8 +119,8 @@ Stage Program::load() {
 
 void Program::setUpScreen() {
     console_.setUpScreen();
-    console_.clearScreen(1);
-    console_.clearScreen(0);
+    console_.clearScreen(ClearKind::LastRow);
+    console_.clearScreen(ClearKind::AllRows);
     for (const PaletteChange& change : kPaletteChanges) {
         console_.setPaletteEntry(change.index, packColour(change.colour));
     }
@@ -197,7 +197,7 @@ Stage Program::enterValue(InputValue value) {
 
 Stage Program::informationPages() {
     showInformationPages(console_, kTextColour);
-    console_.clearScreen(0);
+    console_.clearScreen(ClearKind::AllRows);
     return Stage::Close;
 }
 

@@ -147,7 +147,7 @@ PageAction pageAction(const KeyPress& key) {
 }
 
 void showPage(Console& console, const Page& page, int textColour) {
-    console.clearScreen(0);
+    console.clearScreen(ClearKind::AllRows);
     if (page.setsColour) console.setColour(textColour);
     console.moveCursor(kFirstRow, 1);
     for (std::string_view line : page.lines) console.writeLine(line);
@@ -167,7 +167,7 @@ void showInformationPages(Console& console, int textColour) {
     for (std::size_t page = 0;; page = (page + 1) % kPages.size()) {
         showPage(console, kPages[page], textColour);
         if (nextAction(console) == PageAction::Leave) {
-            console.clearScreen(0);
+            console.clearScreen(ClearKind::AllRows);
             return;
         }
     }

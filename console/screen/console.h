@@ -32,7 +32,7 @@ class Console {
     void lineBreak() { screen_.lineBreak(); }
     void writeLine(std::string_view text) { screen_.writeLine(text); }
     void setTextViewport(int top, int bottom) { screen_.setTextViewport(top, bottom); }
-    void clearScreen(int kind = 0) { screen_.clearScreen(kind); }
+    void clearScreen(ClearKind kind = ClearKind::AllRows) { screen_.clearScreen(kind); }
 
     // The oldest waiting key press, or the empty one at once when none is waiting. Cheap, as
     // long work polls on every step: while the queue is empty, only every few hundred polls

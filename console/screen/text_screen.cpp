@@ -172,10 +172,10 @@ void TextScreen::setTextViewport(int top, int bottom) {
     placeCursor(top, 1);
 }
 
-void TextScreen::clearScreen(int kind) {
-    require(kind == 0 || kind == 1);
+void TextScreen::clearScreen(ClearKind kind) {
+    require(kind == ClearKind::AllRows || kind == ClearKind::LastRow);
     operationStamp_ = 0;
-    if (kind == 0) {
+    if (kind == ClearKind::AllRows) {
         for (int r = 1; r <= kRows; ++r) blankRow(r);
     } else {
         blankRow(kRows);

@@ -39,6 +39,12 @@ constexpr std::int32_t packColour(Rgb c) {
 // display over the cell; the cell itself never changes.
 enum class CursorMark { None, Block, LowerHalf };
 
+// What clearScreen blanks.
+enum class ClearKind : std::uint8_t {
+    AllRows = 0,  // every row of the screen
+    LastRow = 1,  // row 30 only
+};
+
 class TextScreen {
   public:
     using Row = std::array<Cell, kColumns>;
@@ -69,8 +75,8 @@ class TextScreen {
     void writeLine(std::string_view text);
     // Sets the viewport to rows top-bottom and moves the cursor to row top, column 1.
     void setTextViewport(int top, int bottom);
-    // Kind 0 blanks all rows, kind 1 only row 30; the cursor goes to the viewport's top row.
-    void clearScreen(int kind = 0);
+    // Blanks all rows, or only row 30; the cursor goes to the viewport's top row.
+    void clearScreen(ClearKind kind = ClearKind::AllRows);
     // Sets the line reader's cursor mark, shown at the cursor cell.
     void setCursorMark(CursorMark mark);
     // Blanks count cells from row, column on, continuing on the next row after column 80, as

@@ -34,7 +34,7 @@ int probe(nelto::Console& console) {
         if (key == "q") return 0;
         if (key == "x") console.endProgram();
         if (row > 28) {
-            console.clearScreen(0);
+            console.clearScreen(nelto::ClearKind::AllRows);
             row = 3;
         }
         console.moveCursor(row, 1);

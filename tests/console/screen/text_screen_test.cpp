@@ -171,14 +171,14 @@ TEST_F(TextScreenTest, ClearKindsBlankTheirRowsAndHomeTheCursorToTheViewportTop)
     screen.moveCursor(30, 1);
     screen.writeText("thirty");
     screen.moveCursor(10, 10);
-    screen.clearScreen(1);
+    screen.clearScreen(ClearKind::LastRow);
     EXPECT_EQ(trimmed(screen, 4), "four");
     EXPECT_EQ(trimmed(screen, 30), "");
     EXPECT_EQ(screen.cursorRow(), 3);
     EXPECT_EQ(screen.cursorColumn(), 1);
-    screen.clearScreen(0);
+    screen.clearScreen(ClearKind::AllRows);
     EXPECT_EQ(trimmed(screen, 4), "");
-    EXPECT_THROW(screen.clearScreen(2), Fault);
+    EXPECT_THROW(screen.clearScreen(static_cast<ClearKind>(2)), Fault);
 }
 
 TEST_F(TextScreenTest, PaletteTakesPackedLevelsAndRejectsOutOfRangeValues) {
@@ -271,8 +271,8 @@ TEST_F(TextScreenTest, ChangesStampTheRowsTheyAlterAndOnlyThose) {
          true,
          false,
          true},
-        {"blanking blank rows", [](TextScreen& s) { s.clearScreen(1); }, {}, false},
-        {"clearing the screen", [](TextScreen& s) { s.clearScreen(0); }, {2, 3, 29}, true},
+        {"blanking blank rows", [](TextScreen& s) { s.clearScreen(ClearKind::LastRow); }, {}, false},
+        {"clearing the screen", [](TextScreen& s) { s.clearScreen(ClearKind::AllRows); }, {2, 3, 29}, true},
         {"a cursor move without a mark", [](TextScreen& s) { s.moveCursor(9, 9); }, {}, false},
         {"a colour without a mark", [](TextScreen& s) { s.setColour(3); }, {}, false},
         {"a cursor move with the mark shown",

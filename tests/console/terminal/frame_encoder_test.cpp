@@ -352,7 +352,7 @@ TEST(FrameEncoder, ScreenTurnedBlankInANewBackgroundIsErasedWhereTheTerminalEras
         TextScreen screen = sampleScreen();
         terminal.feed(encoder.encode(screen));
         screen.setPaletteEntry(0, 0);
-        screen.clearScreen(0);
+        screen.clearScreen(ClearKind::AllRows);
         terminal.resetCounts();
         const std::string frame = encoder.encode(screen);
         terminal.feed(frame);

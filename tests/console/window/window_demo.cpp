@@ -17,8 +17,8 @@ constexpr std::int64_t kDarkBlue = 2621440;
 
 void drawScreen(nelto::Console& console) {
     console.setUpScreen();
-    console.clearScreen(1);
-    console.clearScreen(0);
+    console.clearScreen(nelto::ClearKind::LastRow);
+    console.clearScreen(nelto::ClearKind::AllRows);
     console.setPaletteEntry(0, kDarkBlue);
     console.setPaletteEntry(14, 12850);
     console.setPaletteEntry(3, 2634240);
