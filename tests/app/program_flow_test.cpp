@@ -110,6 +110,13 @@ TEST(StartUp, EveryLoadFaultGoesOnOnceWithTheValuesReadBeforeIt) {
     }
 }
 
+TEST(StartUp, AnIterationThatNoScriptedKeyCanStopFailsInsteadOfRunningOn) {
+    // The keys of the script wait for the program to wait; the endless iteration never does.
+    ScriptedRun session(kZeroNewF);
+    session.keys().type("f1\r");
+    EXPECT_THROW(session.runUntilIdle(), nelto::testing::RunawayWork);
+}
+
 TEST(StartUp, IterationStoppedByAKeyLeavesTheCounterAtZero) {
     ScriptedRun session(kZeroNewF);
     // The key arrives while the iteration works; it stops it and is not a command ("A" would

@@ -24,12 +24,6 @@
 
 namespace nelto::testing {
 
-// Thrown when the program keeps working with the script used up and nothing to stop it: a run
-// that would otherwise spin for ever fails instead.
-struct RunawayWork : std::runtime_error {
-    RunawayWork() : std::runtime_error("the program kept working with no key left to stop it") {}
-};
-
 // A scripted keyboard that can fail once, the way a console operation faults.
 class FaultingDevice : public ScriptedDevice {
   public:
@@ -42,18 +36,11 @@ class FaultingDevice : public ScriptedDevice {
             failAt_.reset();
             throw Fault("Device error");
         }
-        // The console asks the device at most about once a millisecond while it works, so this
-        // many looks without waiting, once the script is used up, are seconds of work.
-        if (timeout.count() == 0 && pending() == 0 && ++looksWithoutKeys_ > kRunawayLooks) {
-            throw RunawayWork();
-        }
         ScriptedDevice::readInput(timeout, events);
     }
 
   private:
-    static constexpr int kRunawayLooks = 3000;
     std::optional<std::size_t> failAt_;
-    int looksWithoutKeys_ = 0;
 };
 
 // The program with its console over a scripted keyboard. Script the keys, then run once.

@@ -11,30 +11,19 @@
 
 namespace nelto::testing {
 
-// Thrown when the program asks the device for input without waiting again and again: a busy
-// loop that would burn a processor while the user reads.
-struct BusyWaiting {};
-
 // A scripted device that keeps the screen as presented whenever the program waits for input.
 class WatchedDevice : public ScriptedDevice {
   public:
     void readInput(std::chrono::milliseconds timeout, std::vector<KeyEvent>& events) override {
-        if (timeout.count() != 0) {
-            shownAtWaits_.push_back(lastFrame().value_or(TextScreen{}));
-            readsWithoutWaiting_ = 0;
-        } else if (++readsWithoutWaiting_ > kBusyLimit) {
-            throw BusyWaiting{};
-        }
-        ScriptedDevice::readInput(timeout, events);
+        if (timeout.count() != 0) shownAtWaits_.push_back(lastFrame().value_or(TextScreen{}));
+        ScriptedDevice::readInput(timeout, events);  // a busy loop fails with RunawayWork
     }
 
     // The presented screen at each wait for input, oldest first.
     const std::vector<TextScreen>& shownAtWaits() const { return shownAtWaits_; }
 
   private:
-    static constexpr int kBusyLimit = 1000;
     std::vector<TextScreen> shownAtWaits_;
-    int readsWithoutWaiting_ = 0;
 };
 
 // The text written on a row, as its glyphs in UTF-8: the cells up to the last one that was

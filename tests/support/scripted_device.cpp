@@ -43,6 +43,15 @@ void ScriptedDevice::present(const TextScreen& screen) {
 }
 
 void ScriptedDevice::readInput(std::chrono::milliseconds timeout, std::vector<KeyEvent>& events) {
+    // The console looks at the device without waiting at most about once a millisecond, so
+    // this many looks in a row that find nothing are half a second of work.
+    constexpr int kRunawayLooks = 500;
+    const bool findsKeys = !script_.empty() && (timeout.count() != 0 || script_.front().duringWork);
+    if (timeout.count() == 0 && !findsKeys) {
+        if (++looksWithoutInput_ > kRunawayLooks) throw RunawayWork();
+    } else {
+        looksWithoutInput_ = 0;
+    }
     if (script_.empty()) {
         if (timeout.count() == 0) return;
         throw ScriptEnded{};

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <stdexcept>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,13 @@ namespace nelto::testing {
 
 // Thrown when the program waits for a key and the script has none left.
 struct ScriptEnded {};
+
+// Thrown when the program asks for input without waiting, again and again, and none comes: work
+// that the script holds no key to stop (an endless iteration), or a busy loop where the program
+// should wait. A test that would otherwise spin for ever fails instead.
+struct RunawayWork : std::runtime_error {
+    RunawayWork() : std::runtime_error("the program kept asking for keys without waiting") {}
+};
 
 class ScriptedDevice : public Device {
 public:
@@ -51,6 +59,7 @@ private:
     int bells_ = 0;
     int frames_ = 0;
     std::uint32_t pastes_ = 0;
+    int looksWithoutInput_ = 0;  // reads without waiting in a row that found nothing
 };
 
 }  // namespace nelto::testing
