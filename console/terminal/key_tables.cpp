@@ -20,6 +20,7 @@ static_assert(static_cast<int>(F1) == static_cast<int>(pc::Key::F1) &&
                   static_cast<int>(Delete) == static_cast<int>(pc::Key::Delete),
               "the named keys are the PC keys of the same names, in the same order");
 
+// Source: xterm's control sequences (PC-style function keys).
 // xterm: CSI A..D (cursor), H F (Home, End), P Q R S (F1-F4 with modifiers, and SS3 P..S
 // without), Z (Shift+Tab). The same letters follow SS3 in application cursor mode.
 constexpr std::array<std::pair<char, NamedKey>, 11> kLetterKeys{{
@@ -36,6 +37,7 @@ constexpr std::array<std::pair<char, NamedKey>, 11> kLetterKeys{{
     {'Z', BackTab},
 }};
 
+// Source: xterm's control sequences (VT220-style function keys), rxvt's and tmux's key lists.
 // VT220 numbers: 1 and 7 Home (tmux and the Linux console; rxvt), 4 and 8 End, 11-14 F1-F4
 // (rxvt; kitty sends 13 for F3), 15 F5, 17-21 F6-F10, 23 24 F11 F12.
 constexpr std::array<std::pair<int, NamedKey>, 20> kTildeKeys{{
@@ -44,6 +46,7 @@ constexpr std::array<std::pair<int, NamedKey>, 20> kTildeKeys{{
     {18, F7},  {19, F8},    {20, F9},    {21, F10}, {23, F11},   {24, F12},
 }};
 
+// Source: the Linux console's codes (console_codes): F1-F5 as CSI [ A to CSI [ E.
 constexpr std::array<std::pair<char, NamedKey>, 5> kLinuxConsoleKeys{{
     {'A', F1},
     {'B', F2},
@@ -52,7 +55,8 @@ constexpr std::array<std::pair<char, NamedKey>, 5> kLinuxConsoleKeys{{
     {'E', F5},
 }};
 
-// st 0.9 outside keypad-transmit mode (measured under Xvfb): the editing keys send the
+// Source: st 0.9 itself, measured under Xvfb.
+// st 0.9 outside keypad-transmit mode: the editing keys send the
 // sequences that insert, delete and erase on a terminal. (In that mode they send CSI 2 ~,
 // CSI 3 ~, CSI 1;5F and so on, like xterm.)
 struct BareEditing {
@@ -72,7 +76,7 @@ constexpr std::array<BareEditing, 8> kBareEditingKeys{{
     {-1, 'M', Delete, {.ctrl = true}},  // DL
 }};
 
-// Keypad in application mode (xterm's SS3 forms).
+// Source: xterm's control sequences (VT220-style keypad in application mode, SS3 forms).
 constexpr std::array<std::pair<char, std::uint8_t>, 17> kKeypadCharacters{{
     {'p', '0'},
     {'q', '1'},
@@ -93,6 +97,7 @@ constexpr std::array<std::pair<char, std::uint8_t>, 17> kKeypadCharacters{{
     {'X', '='},
 }};
 
+// Source: xterm's and the Linux console's Alt as an ESC prefix.
 // Alt with a control byte, as terminals send it after ESC: Backspace, Enter, Esc, and Tab, which
 // the Linux console sends for Shift+Tab.
 constexpr std::array<std::pair<char32_t, KeyPress (*)()>, 5> kAltControlKeys{{
@@ -103,6 +108,7 @@ constexpr std::array<std::pair<char32_t, KeyPress (*)()>, 5> kAltControlKeys{{
     {'\t', [] { return pc::keyPress(pc::Key::Tab, {.shift = true}); }},
 }};
 
+// Source: the kitty keyboard protocol (its table of functional key codes).
 // Kitty key codes of the keypad that type characters (57399 KP_0 ... 57416 KP_SEPARATOR).
 constexpr std::u32string_view kKittyKeypadCharacters = U"0123456789./*-+\r=,";
 
