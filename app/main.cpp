@@ -12,7 +12,7 @@
 #include "app/window_launch.h"
 #include "console/screen/console.h"
 #include "console/screen/graphical_session.h"
-#include "console/terminal/terminal_device.h"
+#include "console/terminal/run_on_terminal.h"
 
 namespace {
 

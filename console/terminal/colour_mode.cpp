@@ -73,6 +73,15 @@ ColourMode chooseColourMode(const ColourEnvironment& env) {
     return ColourMode::Basic16;
 }
 
+bool hasBackColourErase(const ColourEnvironment& env) {
+    if (setAndNotEmpty(env.tmux)) return false;
+    const std::string term = lower(env.term.value_or(""));
+    for (const std::string_view family : {"xterm", "rxvt", "vte", "alacritty", "konsole"}) {
+        if (term.starts_with(family)) return true;
+    }
+    return term == "linux" || term.starts_with("linux-");
+}
+
 bool isUtf8Locale(const LocaleEnvironment& env) {
     for (const auto* value : {&env.lcAll, &env.lcCtype, &env.lang}) {
         if (!setAndNotEmpty(*value)) continue;

@@ -1,5 +1,6 @@
 #pragma once
-// How colours and glyphs go out to a terminal, chosen from the environment's values.
+// How colours and glyphs go out to a terminal, and whether it erases in colour, chosen from the
+// environment's values.
 
 #include <cstdint>
 #include <optional>
@@ -27,6 +28,12 @@ struct ColourEnvironment {
 // or running inside tmux (which converts for its clients) mean 24-bit; a TERM with 256color
 // means 256 colours; anything else the 16 ANSI colours.
 ColourMode chooseColourMode(const ColourEnvironment& env);
+
+// Whether the terminal named by the environment erases in the current background (back-colour
+// erase), so that blanks may be erased instead of written: the xterm, rxvt, VTE, Alacritty and
+// Konsole families and the Linux console do; tmux and screen (whose terminal types lack it, and
+// whose pane captures do not report erased cells) and unknown types are taken not to.
+bool hasBackColourErase(const ColourEnvironment& env);
 
 // The locale variables, in the order that decides the character set.
 struct LocaleEnvironment {

@@ -1,18 +1,17 @@
 #include "console/terminal/frame_encoder.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cstring>
 #include <string_view>
 
 #include "console/screen/cp437.h"
+#include "console/screen/utf8.h"
+#include "console/terminal/escape_sequences.h"
+#include "console/terminal/size_notice.h"
 
 namespace nelto {
 namespace {
 
-constexpr std::string_view kSyncBegin = "\x1b[?2026h";
-constexpr std::string_view kSyncEnd = "\x1b[?2026l";
 constexpr char32_t kUnknownGlyph = 0xffffffff;        // a cell whose content is not known
 constexpr std::uint32_t kUnknownColour = 0xffffffff;  // a pen colour that is not known
 constexpr int kLargestSide = 4096;                    // sizes beyond this are clamped
@@ -22,30 +21,6 @@ constexpr std::uint8_t kLowerHalfBlock = 220;
 constexpr int kLongestScroll = 4;
 
 using Look = FrameEncoder::Look;
-
-void appendNumber(std::string& out, int n) {
-    std::array<char, 12> digits{};
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
-    out.append(digits.data(), end);
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xc0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xe0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
-    } else {
-        out.push_back(static_cast<char>(0xf0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3f)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
-    }
-}
 
 // A blank shows only its background, so its foreground does not matter.
 bool isBlank(const Look& look) {
@@ -61,97 +36,7 @@ bool isBlankCode(std::uint8_t code) {
     return code == 0 || code == ' ' || code == 255;
 }
 
-// A relative motion: CSI n A/B/C/D, the 1 left out.
-std::string relativeMotion(int n, char final) {
-    std::string s = "\x1b[";
-    if (n != 1) appendNumber(s, n);
-    s.push_back(final);
-    return s;
-}
-
-// An absolute motion in one dimension (CHA, VPA), 1-based; a 1 is left out where it may be.
-std::string absoluteMotion(int position, char final, bool mayOmitOne) {
-    std::string s = "\x1b[";
-    if (!(mayOmitOne && position == 1)) appendNumber(s, position);
-    s.push_back(final);
-    return s;
-}
-
-std::string cursorPosition(int row, int column) {
-    std::string s = "\x1b[";
-    if (row != 1 || column != 1) appendNumber(s, row);
-    if (column != 1) {
-        s.push_back(';');
-        appendNumber(s, column);
-    }
-    s.push_back('H');
-    return s;
-}
-
-void appendColour(std::string& parts, ColourMode mode, bool foreground, std::uint32_t colour) {
-    if (!parts.empty()) parts.push_back(';');
-    const int n = static_cast<int>(colour & 0xffffff);
-    switch (mode) {
-        case ColourMode::TrueColour:
-            parts += foreground ? "38;2;" : "48;2;";
-            appendNumber(parts, (n >> 16) & 0xff);
-            parts.push_back(';');
-            appendNumber(parts, (n >> 8) & 0xff);
-            parts.push_back(';');
-            appendNumber(parts, n & 0xff);
-            break;
-        case ColourMode::Palette256:
-            parts += foreground ? "38;5;" : "48;5;";
-            appendNumber(parts, n);
-            break;
-        case ColourMode::Basic16:
-            appendNumber(parts, (foreground ? 30 : 40) + (n < 8 ? n : 60 + n - 8));
-            break;
-        case ColourMode::None:
-            break;
-    }
-}
-
-void appendAttribute(std::string& parts, std::string_view code) {
-    if (!parts.empty()) parts.push_back(';');
-    parts += code;
-}
-
-// Splits the notice into lines of at most width characters, at blanks where it can.
-std::vector<std::string> wrapWords(const std::string& text, int width) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        std::string word = text.substr(start, end - start);
-        start = end + 1;
-        const std::size_t w = static_cast<std::size_t>(width);
-        if (word.size() > w) word.resize(w);
-        if (!line.empty() && line.size() + 1 + word.size() > w) {
-            lines.push_back(line);
-            line.clear();
-        }
-        if (!line.empty()) line.push_back(' ');
-        line += word;
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
 }  // namespace
-
-bool hasBackColourErase(const ColourEnvironment& env) {
-    if (env.tmux && !env.tmux->empty()) return false;
-    std::string term = env.term.value_or("");
-    std::transform(term.begin(), term.end(), term.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const std::string_view family : {"xterm", "rxvt", "vte", "alacritty", "konsole"}) {
-        if (term.starts_with(family)) return true;
-    }
-    return term == "linux" || term.starts_with("linux-");
-}
 
 FrameEncoder::FrameEncoder(FrameStyle style, int columns, int rows) : style_(style) {
     for (int code = 0; code < 256; ++code) {
@@ -189,9 +74,11 @@ std::string FrameEncoder::encode(const TextScreen& screen) {
     if (body.bytes.empty()) return {};
     const bool whole = body.rows > 1 || body.moves || body.bytes.size() > kSmallFrame;
     if (!style_.synchronizedOutput || !whole) return std::move(body.bytes);
+    static const std::string begin = escape::decMode(escape::DecMode::SynchronizedOutput, true);
+    static const std::string end = escape::decMode(escape::DecMode::SynchronizedOutput, false);
     std::string frame;
-    frame.reserve(kSyncBegin.size() + body.bytes.size() + kSyncEnd.size());
-    frame.append(kSyncBegin).append(body.bytes).append(kSyncEnd);
+    frame.reserve(begin.size() + body.bytes.size() + end.size());
+    frame.append(begin).append(body.bytes).append(end);
     return frame;
 }
 
@@ -347,7 +234,7 @@ FrameEncoder::Frame FrameEncoder::changes(const TextScreen& screen) {
                 std::max_element(backgrounds.begin(), backgrounds.end(),
                                  [](const auto& a, const auto& b) { return a.second < b.second; });
             setPen(Look{U' ', known_.pen.foreground, most->first, 0}, out);
-            out += "\x1b[2J";
+            out += escape::kEraseScreen;
             for (int row = 0; row < rows_; ++row) erase(row, 0, columns_);
         });
     }
@@ -385,10 +272,10 @@ int FrameEncoder::paint(std::string& out) {
                 const int written = last - column + 1;  // spaces, the unchanged ones rewritten
                 std::string erase;
                 if (end == columns_) {
-                    erase = "\x1b[K";
+                    erase = escape::kEraseToLineEnd;
                     last = columns_ - 1;
                 } else {
-                    erase = relativeMotion(written, 'X');
+                    erase = escape::eraseCharacters(written);
                 }
                 // After an erase in the row the cursor still has to get past the run.
                 const std::size_t after = end == columns_ ? 0 : 4;
@@ -462,14 +349,10 @@ bool FrameEncoder::scrollFor(const TextScreen& screen, int& top, int& bottom, in
 // of count lines at its top; the rows that come in at the bottom are erased in the current
 // colours.
 void FrameEncoder::scroll(int top, int bottom, int count, std::string& out) {
-    out += "\x1b[";
-    appendNumber(out, top + 1);
-    out.push_back(';');
-    appendNumber(out, bottom + 1);
-    out.push_back('r');
-    out += cursorPosition(top + 1, 1);
-    out += relativeMotion(count, 'M');
-    out += "\x1b[r";
+    out += escape::scrollRegion(top + 1, bottom + 1);
+    out += escape::cursorPosition(top + 1, 1);
+    out += escape::deleteLines(count);
+    out += escape::kScrollRegionReset;
     std::copy(known_.shown.begin() + static_cast<std::ptrdiff_t>(at(top + count, 0)),
               known_.shown.begin() + static_cast<std::ptrdiff_t>(at(bottom + 1, 0)),
               known_.shown.begin() + static_cast<std::ptrdiff_t>(at(top, 0)));
@@ -496,26 +379,7 @@ std::string FrameEncoder::notice() {
     if (noticeShown_) return {};
     invalidate();
     noticeShown_ = true;
-    std::string out = "\x1b[0m\x1b[2J";
-    const std::string text = "Nelto needs a terminal of at least " + std::to_string(kColumns) +
-                             "x" + std::to_string(kRows) + " characters; this one is " +
-                             std::to_string(columns_) + "x" + std::to_string(rows_) + ".";
-    // The way out goes on a line of its own, and stays when the size text has to be cut short.
-    std::vector<std::string> lines = wrapWords(text, columns_);
-    const std::vector<std::string> wayOut = wrapWords("Ctrl+C quits.", columns_);
-    const auto room =
-        static_cast<std::size_t>(std::max(rows_ - static_cast<int>(wayOut.size()), 0));
-    if (lines.size() > room) lines.resize(room);
-    lines.insert(lines.end(), wayOut.begin(), wayOut.end());
-    const int count = std::min(static_cast<int>(lines.size()), rows_);
-    const int top = (rows_ - count) / 2;
-    for (int i = 0; i < count; ++i) {
-        const auto& line = lines[static_cast<std::size_t>(i)];
-        const int left = (columns_ - static_cast<int>(line.size())) / 2;
-        out += cursorPosition(top + i + 1, left + 1);
-        out += line;
-    }
-    return out;
+    return sizeNotice(columns_, rows_);
 }
 
 void FrameEncoder::wantRow(const TextScreen& screen, int row, Span span) {
@@ -575,25 +439,25 @@ FrameEncoder::Look FrameEncoder::cellLook(const TextScreen& screen, int row, int
 
 void FrameEncoder::moveTo(int row, int column, std::string& out) {
     if (row == known_.cursorRow && column == known_.cursorColumn) return;
-    std::string best = cursorPosition(row + 1, column + 1);
+    std::string best = escape::cursorPosition(row + 1, column + 1);
     const auto consider = [&best](std::string candidate) {
         if (candidate.size() < best.size()) best = std::move(candidate);
     };
     if (row == known_.cursorRow) {
         if (column > known_.cursorColumn)
-            consider(relativeMotion(column - known_.cursorColumn, 'C'));
+            consider(escape::cursorMotion(escape::Direction::Forward, column - known_.cursorColumn));
         if (column < known_.cursorColumn)
-            consider(relativeMotion(known_.cursorColumn - column, 'D'));
-        consider(absoluteMotion(column + 1, 'G', true));
+            consider(escape::cursorMotion(escape::Direction::Back, known_.cursorColumn - column));
+        consider(escape::cursorToColumn(column + 1));
         std::string gap;
         if (column > known_.cursorColumn && rewriteGap(row, column, gap) &&
             gap.size() < best.size()) {
             best = std::move(gap);
         }
     } else if (column == known_.cursorColumn && known_.cursorRow >= 0) {
-        if (row > known_.cursorRow) consider(relativeMotion(row - known_.cursorRow, 'B'));
-        if (row < known_.cursorRow) consider(relativeMotion(known_.cursorRow - row, 'A'));
-        consider(absoluteMotion(row + 1, 'd', false));
+        if (row > known_.cursorRow) consider(escape::cursorMotion(escape::Direction::Down, row - known_.cursorRow));
+        if (row < known_.cursorRow) consider(escape::cursorMotion(escape::Direction::Up, known_.cursorRow - row));
+        consider(escape::cursorToRow(row + 1));
     }
     out += best;
     known_.cursorRow = row;
@@ -615,29 +479,31 @@ bool FrameEncoder::rewriteGap(int row, int column, std::string& out) {
 }
 
 void FrameEncoder::setPen(const Look& look, std::string& out) {
-    std::string parts;
+    escape::Sgr sgr;
     const bool colours = style_.colours != ColourMode::None;
     if (!known_.penKnown) {
-        parts = "0";
+        sgr.add(escape::Sgr::kReset);
         known_.pen = Look{0, colours ? kUnknownColour : 0, colours ? kUnknownColour : 0, 0};
     }
     if (colours && !isBlank(look) && known_.pen.foreground != look.foreground) {
-        appendColour(parts, style_.colours, true, look.foreground);
+        sgr.addColour(style_.colours, true, look.foreground);
         known_.pen.foreground = look.foreground;
     }
     if (colours && known_.pen.background != look.background) {
-        appendColour(parts, style_.colours, false, look.background);
+        sgr.addColour(style_.colours, false, look.background);
         known_.pen.background = look.background;
     }
     const std::uint8_t changed = known_.pen.attributes ^ look.attributes;
-    if (changed & kReverse) appendAttribute(parts, (look.attributes & kReverse) ? "7" : "27");
-    if (changed & kUnderline) appendAttribute(parts, (look.attributes & kUnderline) ? "4" : "24");
+    if (changed & kReverse) {
+        sgr.add((look.attributes & kReverse) ? escape::Sgr::kReverse : escape::Sgr::kReverseOff);
+    }
+    if (changed & kUnderline) {
+        sgr.add((look.attributes & kUnderline) ? escape::Sgr::kUnderline
+                                               : escape::Sgr::kUnderlineOff);
+    }
     known_.pen.attributes = look.attributes;
     known_.penKnown = true;
-    if (parts.empty()) return;
-    out += "\x1b[";
-    out += parts;
-    out.push_back('m');
+    sgr.appendTo(out);
 }
 
 void FrameEncoder::put(int row, int column, const Look& look, std::string& out) {

@@ -1,6 +1,8 @@
 #pragma once
 // From the text screen to the bytes that make a terminal show it. Pure: it keeps what the
 // terminal shows and sends only what changed, with the cheapest cursor motion and colour changes.
+// The sequences themselves are spelled in escape_sequences.h, the notice for a terminal that is
+// too small in size_notice.h.
 
 #include <array>
 #include <cstdint>
@@ -26,12 +28,6 @@ struct FrameStyle {
 // The largest frame that changes one row and still goes out without synchronized output: it
 // reaches the terminal in one piece, in one read of any terminal and one packet over ssh.
 inline constexpr std::size_t kSmallFrame = 256;
-
-// Whether the terminal named by the environment erases in the current background: the xterm,
-// rxvt, VTE, Alacritty and Konsole families and the Linux console do; tmux and screen (whose
-// terminal types lack it, and whose pane captures do not report erased cells) and unknown types
-// are taken not to.
-bool hasBackColourErase(const ColourEnvironment& env);
 
 class FrameEncoder {
   public:

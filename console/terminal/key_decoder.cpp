@@ -6,6 +6,7 @@
 
 #include "console/screen/cp437.h"
 #include "console/screen/utf8.h"
+#include "console/terminal/escape_sequences.h"
 #include "console/terminal/key_tables.h"
 
 namespace nelto {
@@ -14,7 +15,6 @@ namespace {
 using namespace keys;
 
 constexpr std::size_t kMaxSequence = 64;  // far more than any key or reply needs
-constexpr std::string_view kPasteEnd = "\x1b[201~";
 constexpr int kMissing = -1;
 constexpr int kLargestNumber = 0x110000;  // larger numbers are clamped to this
 constexpr std::uint8_t kEsc = 0x1b;
@@ -272,8 +272,8 @@ void KeyDecoder::pasted(unsigned char byte, std::vector<KeyEvent>& events) {
 }
 
 void KeyDecoder::pasteEnd(unsigned char byte, std::vector<KeyEvent>& events) {
-    if (static_cast<char>(byte) == kPasteEnd[pasteMatched_]) {
-        if (++pasteMatched_ == kPasteEnd.size()) {
+    if (static_cast<char>(byte) == escape::kPasteEnd[pasteMatched_]) {
+        if (++pasteMatched_ == escape::kPasteEnd.size()) {
             paste_ = false;
             state_ = State::Ground;
         }
@@ -348,7 +348,8 @@ void KeyDecoder::finishCsi(char final, std::vector<KeyEvent>& events) {
         if (final == 'c') replies_.deviceAttributes = true;
         return;
     }
-    if (s.prefix == '?' && s.intermediates == "$" && final == 'y' && s.at(0) == 1036) {
+    if (s.prefix == '?' && s.intermediates == "$" && final == 'y' &&
+        s.at(0) == static_cast<int>(escape::DecMode::MetaSendsEscape)) {
         replies_.metaSendsEscape = s.at(1, 0, 0);  // DECRPM
         return;
     }
@@ -356,7 +357,7 @@ void KeyDecoder::finishCsi(char final, std::vector<KeyEvent>& events) {
     const int first = s.at(0, 0);
     switch (final) {
         case '~':
-            if (first == 200) {
+            if (first == escape::kPasteBeginNumber) {
                 paste_ = true;
                 pasteCr_ = false;
                 ++pastes_;

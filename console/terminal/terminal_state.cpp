@@ -10,32 +10,16 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/terminal/escape_sequences.h"
+
 namespace nelto::terminal {
 namespace {
 
-// DEC private modes and the other sequences, by what they do.
-constexpr std::string_view kAlternateScreenOn = "\x1b[?1049h";  // saves the cursor, clears
-constexpr std::string_view kAlternateScreenOff = "\x1b[?1049l";
-constexpr std::string_view kCursorHidden = "\x1b[?25l";
-constexpr std::string_view kCursorShown = "\x1b[?25h";
-constexpr std::string_view kAutowrapOff = "\x1b[?7l";
-constexpr std::string_view kAutowrapOn = "\x1b[?7h";
-constexpr std::string_view kBracketedPasteOn = "\x1b[?2004h";
-constexpr std::string_view kBracketedPasteOff = "\x1b[?2004l";
-constexpr std::string_view kSynchronizedOutputEnd = "\x1b[?2026l";
-constexpr std::string_view kColoursReset = "\x1b[0m";
-constexpr std::string_view kCursorKeysApplication = "\x1b[?1h";  // DECCKM
-constexpr std::string_view kCursorKeysNormal = "\x1b[?1l";
-constexpr std::string_view kKeypadApplication = "\x1b=";  // DECKPAM
-constexpr std::string_view kKeypadNormal = "\x1b>";       // DECKPNM
-constexpr std::string_view kMetaSendsEscapeOn = "\x1b[?1036h";
-constexpr std::string_view kMetaSendsEscapeOff = "\x1b[?1036l";
-constexpr std::string_view kScreenCleared = "\x1b[2J";
-constexpr std::string_view kCursorHome = "\x1b[H";
+using escape::DecMode;
+
 // Kitty keyboard flags: disambiguate (1), event types (2), alternate keys (4), all keys as
 // escape codes (8, the only way modifier keys alone are reported), associated text (16).
-constexpr std::string_view kKeyboardFlagsPush = "\x1b[>31u";
-constexpr std::string_view kKeyboardFlagsPop = "\x1b[<u";
+constexpr int kKeyboardFlags = 31;
 
 // The signals that end the process; their handler restores and raises them again.
 constexpr std::array kEndingSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -194,26 +178,35 @@ std::system_error osError(const char* what) {
 }  // namespace
 
 std::string enterSequence(const Modes& modes) {
-    std::string s;
-    s.append(kAlternateScreenOn).append(kCursorHidden).append(kAutowrapOff);
-    s.append(kBracketedPasteOn).append(kCursorKeysApplication).append(kKeypadApplication);
-    if (modes.metaSendsEscape) s.append(kMetaSendsEscapeOn);
-    if (modes.keyboardProtocol) s.append(kKeyboardFlagsPush);
+    std::string s = escape::decMode(DecMode::AlternateScreen, true);  // saves the cursor, clears
+    s += escape::decMode(DecMode::CursorShown, false);
+    s += escape::decMode(DecMode::Autowrap, false);
+    s += escape::decMode(DecMode::BracketedPaste, true);
+    s += escape::decMode(DecMode::CursorKeys, true);
+    s += escape::kKeypadApplication;
+    if (modes.metaSendsEscape) s += escape::decMode(DecMode::MetaSendsEscape, true);
+    if (modes.keyboardProtocol) s += escape::keyboardFlagsPush(kKeyboardFlags);
     return s;
 }
 
 std::string restoreSequence(const Modes& modes) {
-    std::string s(kSynchronizedOutputEnd);
-    if (modes.keyboardProtocol) s.append(kKeyboardFlagsPop);
-    s.append(kColoursReset).append(kCursorShown).append(kCursorKeysNormal).append(kKeypadNormal);
-    if (modes.metaSendsEscape) s.append(kMetaSendsEscapeOff);
-    s.append(kBracketedPasteOff).append(kAutowrapOn);
-    s.append(kScreenCleared).append(kCursorHome).append(kAlternateScreenOff);
+    std::string s = escape::decMode(DecMode::SynchronizedOutput, false);
+    if (modes.keyboardProtocol) s += escape::kKeyboardFlagsPop;
+    s += escape::kColoursReset;
+    s += escape::decMode(DecMode::CursorShown, true);
+    s += escape::decMode(DecMode::CursorKeys, false);
+    s += escape::kKeypadNormal;
+    if (modes.metaSendsEscape) s += escape::decMode(DecMode::MetaSendsEscape, false);
+    s += escape::decMode(DecMode::BracketedPaste, false);
+    s += escape::decMode(DecMode::Autowrap, true);
+    s += escape::kEraseScreen;
+    s += escape::kCursorHome;
+    s += escape::decMode(DecMode::AlternateScreen, false);
     return s;
 }
 
 std::string resizeRequest(TerminalSize size) {
-    return "\x1b[8;" + std::to_string(size.rows) + ";" + std::to_string(size.columns) + "t";
+    return escape::windowSizeRequest(size.rows, size.columns);
 }
 
 SignalHold::SignalHold() {
@@ -279,10 +272,11 @@ void TerminalState::change(const Modes& modes) {
     SignalHold hold;
     std::string bytes;
     if (modes.metaSendsEscape != modes_.metaSendsEscape) {
-        bytes.append(modes.metaSendsEscape ? kMetaSendsEscapeOn : kMetaSendsEscapeOff);
+        bytes += escape::decMode(DecMode::MetaSendsEscape, modes.metaSendsEscape);
     }
     if (modes.keyboardProtocol != modes_.keyboardProtocol) {
-        bytes.append(modes.keyboardProtocol ? kKeyboardFlagsPush : kKeyboardFlagsPop);
+        bytes += modes.keyboardProtocol ? escape::keyboardFlagsPush(kKeyboardFlags)
+                                        : std::string(escape::kKeyboardFlagsPop);
     }
     modes_ = modes;
     copyInto(shared.enter, enterSequence(modes));

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/screen/console.h"
-#include "console/terminal/terminal_device.h"
+#include "console/terminal/run_on_terminal.h"
 
 namespace {
 

@@ -37,6 +37,33 @@ TEST(ColourMode, ChosenFromTheEnvironment) {
     }
 }
 
+TEST(ColourMode, BackColourEraseOnlyWhereTheTerminalIsKnownToDoIt) {
+    struct Case {
+        std::optional<std::string> term, tmux;
+        bool erases;
+    };
+    const Case cases[] = {
+        {"xterm-256color", std::nullopt, true},
+        {"xterm-256color", "/tmp/tmux-1000/default,42,0", false},  // in a tmux pane
+        {"XTERM", std::nullopt, true},
+        {"tmux-256color", std::nullopt, false},
+        {"screen-256color", std::nullopt, false},
+        {"linux", std::nullopt, true},
+        {"rxvt-unicode-256color", std::nullopt, true},
+        {"vte-256color", std::nullopt, true},
+        {"alacritty", std::nullopt, true},
+        {"vt100", std::nullopt, false},
+        {"dumb", std::nullopt, false},
+        {std::nullopt, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        ColourEnvironment env;
+        env.term = c.term;
+        env.tmux = c.tmux;
+        EXPECT_EQ(hasBackColourErase(env), c.erases) << c.term.value_or("(unset)");
+    }
+}
+
 TEST(ColourMode, Utf8WhenTheDecidingLocaleVariableNamesIt) {
     struct Case {
         LocaleEnvironment env;  // LC_ALL, LC_CTYPE, LANG

@@ -463,33 +463,6 @@ TEST(FrameEncoder, RepaintsInsteadOfScrollingWhenFewRowsWouldMove) {
     expectShows(terminal, screen, true);
 }
 
-TEST(FrameEncoder, ErasesInTheBackgroundOnlyWhereTheTerminalIsKnownToDoIt) {
-    struct Case {
-        std::optional<std::string> term, tmux;
-        bool erases;
-    };
-    const Case cases[] = {
-        {"xterm-256color", std::nullopt, true},
-        {"xterm-256color", "/tmp/tmux-1000/default,42,0", false},  // in a tmux pane
-        {"XTERM", std::nullopt, true},
-        {"tmux-256color", std::nullopt, false},
-        {"screen-256color", std::nullopt, false},
-        {"linux", std::nullopt, true},
-        {"rxvt-unicode-256color", std::nullopt, true},
-        {"vte-256color", std::nullopt, true},
-        {"alacritty", std::nullopt, true},
-        {"vt100", std::nullopt, false},
-        {"dumb", std::nullopt, false},
-        {std::nullopt, std::nullopt, false},
-    };
-    for (const auto& c : cases) {
-        ColourEnvironment env;
-        env.term = c.term;
-        env.tmux = c.tmux;
-        EXPECT_EQ(hasBackColourErase(env), c.erases) << c.term.value_or("(unset)");
-    }
-}
-
 }  // namespace
 }  // namespace nelto
 
