@@ -4,7 +4,7 @@
 #   make test          installs what the tests need, builds everything, runs every test
 #   make install       builds the program and installs it under prefix (below DESTDIR when set)
 .PHONY: all run test test-asan test-terminal-only test-clang fuzz bench package install deps \
-        test-deps build clean
+        test-deps build clean check-format
 
 JOBS ?= $(shell nproc)
 prefix ?= /usr/local
@@ -42,6 +42,10 @@ fuzz: test-deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 	./tests/fuzz/run-all build-fuzz $(FUZZ_SECONDS)
+
+# Every C and C++ file as .clang-format has it (scripts/check-format --fix formats them).
+check-format: test-deps
+	./scripts/check-format
 
 bench: build
 	./tests/bench/run-all build

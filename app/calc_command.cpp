@@ -16,7 +16,6 @@
 #include "app/input_value.h"
 #include "app/main_screen.h"
 #include "app/screen_map.h"
-#include "console/screen/utf8.h"
 #include "calc/measurement.h"
 #include "calc/modification.h"
 #include "calc/self_capacitance.h"
@@ -26,6 +25,7 @@
 #include "console/format/field_template.h"
 #include "console/format/number_text.h"
 #include "console/screen/fault.h"
+#include "console/screen/utf8.h"
 #include "settings/settings_codec.h"
 #include "settings/settings_file.h"
 

@@ -33,9 +33,13 @@ static_assert(kAscii.size() == 256);
 
 }  // namespace
 
-char32_t cp437ToUnicode(std::uint8_t code) { return kGlyphs[code]; }
+char32_t cp437ToUnicode(std::uint8_t code) {
+    return kGlyphs[code];
+}
 
-char cp437ToAscii(std::uint8_t code) { return kAscii[code]; }
+char cp437ToAscii(std::uint8_t code) {
+    return kAscii[code];
+}
 
 std::optional<std::uint8_t> unicodeToTypedCode(char32_t ch) {
     if (ch >= 32 && ch <= 126) return static_cast<std::uint8_t>(ch);

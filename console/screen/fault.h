@@ -9,7 +9,7 @@ namespace nelto {
 // A fault raised by a console operation or the settings file ("Illegal function call",
 // "File not found", ...). The program flow catches it and rebuilds the screen.
 class Fault : public std::runtime_error {
-public:
+  public:
     explicit Fault(const std::string& message) : std::runtime_error(message) {}
 };
 

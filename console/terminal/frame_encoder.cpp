@@ -21,6 +21,7 @@ constexpr std::uint8_t kLowerHalfBlock = 220;
 constexpr int kLongestScroll = 4;
 
 using Look = FrameEncoder::Look;
+using escape::Direction;
 
 // A blank shows only its background, so its foreground does not matter.
 bool isBlank(const Look& look) {
@@ -445,9 +446,9 @@ void FrameEncoder::moveTo(int row, int column, std::string& out) {
     };
     if (row == known_.cursorRow) {
         if (column > known_.cursorColumn)
-            consider(escape::cursorMotion(escape::Direction::Forward, column - known_.cursorColumn));
+            consider(escape::cursorMotion(Direction::Forward, column - known_.cursorColumn));
         if (column < known_.cursorColumn)
-            consider(escape::cursorMotion(escape::Direction::Back, known_.cursorColumn - column));
+            consider(escape::cursorMotion(Direction::Back, known_.cursorColumn - column));
         consider(escape::cursorToColumn(column + 1));
         std::string gap;
         if (column > known_.cursorColumn && rewriteGap(row, column, gap) &&
@@ -455,8 +456,10 @@ void FrameEncoder::moveTo(int row, int column, std::string& out) {
             best = std::move(gap);
         }
     } else if (column == known_.cursorColumn && known_.cursorRow >= 0) {
-        if (row > known_.cursorRow) consider(escape::cursorMotion(escape::Direction::Down, row - known_.cursorRow));
-        if (row < known_.cursorRow) consider(escape::cursorMotion(escape::Direction::Up, known_.cursorRow - row));
+        if (row > known_.cursorRow)
+            consider(escape::cursorMotion(Direction::Down, row - known_.cursorRow));
+        if (row < known_.cursorRow)
+            consider(escape::cursorMotion(Direction::Up, known_.cursorRow - row));
         consider(escape::cursorToRow(row + 1));
     }
     out += best;

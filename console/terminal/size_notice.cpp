@@ -44,8 +44,7 @@ std::string sizeNotice(int columns, int rows) {
     // The way out goes on a line of its own, and stays when the size text has to be cut short.
     std::vector<std::string> lines = wrapWords(text, columns);
     const std::vector<std::string> wayOut = wrapWords("Ctrl+C quits.", columns);
-    const auto room =
-        static_cast<std::size_t>(std::max(rows - static_cast<int>(wayOut.size()), 0));
+    const auto room = static_cast<std::size_t>(std::max(rows - static_cast<int>(wayOut.size()), 0));
     if (lines.size() > room) lines.resize(room);
     lines.insert(lines.end(), wayOut.begin(), wayOut.end());
     const int count = std::min(static_cast<int>(lines.size()), rows);
