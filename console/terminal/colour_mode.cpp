@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "console/terminal/environment_variable.h"
+
 namespace nelto {
 namespace {
 
@@ -14,16 +16,6 @@ std::string lower(std::string_view text) {
     std::transform(out.begin(), out.end(), out.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
-}
-
-bool setAndNotEmpty(const std::optional<std::string>& value) {
-    return value && !value->empty();
-}
-
-std::optional<std::string> variable(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
 }
 
 int squaredDistance(Rgb8 a, Rgb8 b) {
@@ -92,11 +84,13 @@ bool isUtf8Locale(const LocaleEnvironment& env) {
 }
 
 ColourEnvironment processColourEnvironment() {
-    return {variable("COLORTERM"), variable("TERM"), variable("TMUX"), variable("NO_COLOR")};
+    return {environmentVariable("COLORTERM"), environmentVariable("TERM"),
+            environmentVariable("TMUX"), environmentVariable("NO_COLOR")};
 }
 
 LocaleEnvironment processLocaleEnvironment() {
-    return {variable("LC_ALL"), variable("LC_CTYPE"), variable("LANG")};
+    return {environmentVariable("LC_ALL"), environmentVariable("LC_CTYPE"),
+            environmentVariable("LANG")};
 }
 
 int nearestXterm256(Rgb8 c) {

@@ -15,10 +15,8 @@ std::optional<Value> lookUp(const std::array<std::pair<Key, Value>, N>& table, K
     return it->second;
 }
 
-using enum NamedKey;
-static_assert(static_cast<int>(F1) == static_cast<int>(pc::Key::F1) &&
-                  static_cast<int>(Delete) == static_cast<int>(pc::Key::Delete),
-              "the named keys are the PC keys of the same names, in the same order");
+using enum pc::Key;
+constexpr NamedKey kBackTab = NamedKey::backTab();
 
 // Source: xterm's control sequences (PC-style function keys).
 // xterm: CSI A..D (cursor), H F (Home, End), P Q R S (F1-F4 with modifiers, and SS3 P..S
@@ -34,7 +32,7 @@ constexpr std::array<std::pair<char, NamedKey>, 11> kLetterKeys{{
     {'Q', F2},
     {'R', F3},
     {'S', F4},
-    {'Z', BackTab},
+    {'Z', kBackTab},
 }};
 
 // Source: xterm's control sequences (VT220-style function keys), rxvt's and tmux's key lists.
@@ -138,8 +136,8 @@ Modifiers modifiersFromParameter(int parameter) {
 KeyPress namedKeyPress(NamedKey key, Modifiers modifiers) {
     const pc::Modifiers held{
         .shift = modifiers.shift, .alt = modifiers.alt, .ctrl = modifiers.ctrl};
-    if (key == BackTab) return pc::keyPress(pc::Key::Tab, {.shift = true, .alt = held.alt});
-    return pc::keyPress(static_cast<pc::Key>(key), held);
+    if (key.isBackTab) return pc::keyPress(pc::Key::Tab, {.shift = true, .alt = held.alt});
+    return pc::keyPress(key.key, held);
 }
 
 std::optional<NamedKey> letterKey(char final) {

@@ -10,32 +10,18 @@
 
 namespace nelto::keys {
 
-// The keys without a character code that terminals report by escape sequences: the PC keys of
-// the same names (in pc::Key's order), and Shift+Tab, which has a sequence of its own.
-enum class NamedKey : std::uint8_t {
-    F1,
-    F2,
-    F3,
-    F4,
-    F5,
-    F6,
-    F7,
-    F8,
-    F9,
-    F10,
-    F11,
-    F12,
-    Home,
-    Up,
-    PageUp,
-    Left,
-    Right,
-    End,
-    Down,
-    PageDown,
-    Insert,
-    Delete,
-    BackTab,
+// The keys without a character code that terminals report by escape sequences: a PC key, or
+// Shift+Tab, which has a sequence of its own and stays Shift+Tab whatever else is held but Alt.
+struct NamedKey {
+    constexpr NamedKey(pc::Key pcKey) : key(pcKey) {}  // every PC key is a named key
+    static constexpr NamedKey backTab() {
+        NamedKey named(pc::Key::Tab);
+        named.isBackTab = true;
+        return named;
+    }
+    pc::Key key;
+    bool isBackTab = false;
+    friend bool operator==(const NamedKey&, const NamedKey&) = default;
 };
 
 // The modifiers held with a key, as far as key presses tell them apart.
@@ -88,8 +74,8 @@ enum class KittyKind : std::uint8_t {
 };
 struct KittyKey {
     KittyKind kind = KittyKind::Character;
-    NamedKey named = NamedKey::F1;  // for Named
-    char32_t character = 0;         // for Keypad
+    NamedKey named = pc::Key::F1;  // for Named
+    char32_t character = 0;        // for Keypad
 };
 // The meaning of a kitty key code (the number before the first ";" of CSI ... u).
 KittyKey kittyKey(std::uint32_t code);

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <string_view>
+
+#include "console/terminal/environment_variable.h"
 
 namespace nelto {
 namespace {
@@ -19,16 +20,6 @@ constexpr std::array<std::string_view, 14> kNoCursorAddressing{
 
 // The terminal families that may resize their window when asked (xterm's window operation).
 constexpr std::array<std::string_view, 3> kResizableFamilies{"xterm", "rxvt", "vte"};
-
-bool setAndNotEmpty(const std::optional<std::string>& value) {
-    return value && !value->empty();
-}
-
-std::optional<std::string> variable(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
-}
 
 // The text with every control byte shown as "?", so that it can go to a terminal.
 std::string printable(std::string text) {
@@ -47,7 +38,7 @@ bool addressesCursor(std::string_view term) {
 }  // namespace
 
 TerminalEnvironment processTerminalEnvironment() {
-    return {variable("TERM"), variable("TMUX"), variable("STY")};
+    return {environmentVariable("TERM"), environmentVariable("TMUX"), environmentVariable("STY")};
 }
 
 std::optional<std::string> unusableTerminalMessage(const TerminalEnvironment& env) {
