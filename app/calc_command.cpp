@@ -424,38 +424,7 @@ Report report(const Evaluation& e) {
     return out;
 }
 
-std::string_view modificationText(ModificationStatus status) {
-    switch (status) {
-        case ModificationStatus::NotRun:
-            return "not run (the measurement faulted)";
-        case ModificationStatus::Skipped:
-            return "skipped (f, C, new_f or new_C holds the zero placeholder .000001)";
-        case ModificationStatus::Calculated:
-            return "calculated";
-        case ModificationStatus::Faulted:
-            return "faulted";
-    }
-    return "";
-}
-
-std::string iterationText(const Evaluation& e) {
-    switch (e.iteration) {
-        case IterationEnd::NotRun:
-        case IterationEnd::Interrupted:
-            return "not run";
-        case IterationEnd::Converged:
-            return "converged";
-        case IterationEnd::Diverged:
-            return "diverged (the coil length went negative)";
-        case IterationEnd::NotConverged:
-            return "did not converge";
-        case IterationEnd::Faulted:
-            return "faulted (" + std::string(faultMessage(e.iterationFault)) + ")";
-    }
-    return "";
-}
-
-// The short word for the iteration's end in JSON.
+// The short word for the iteration's end, as JSON has it.
 std::string_view iterationWord(IterationEnd end) {
     switch (end) {
         case IterationEnd::NotRun:
@@ -487,6 +456,25 @@ std::string_view modificationWord(ModificationStatus status) {
     return "";
 }
 
+// The word, and for the text report why where the word does not say it.
+std::string modificationText(ModificationStatus status) {
+    std::string text(modificationWord(status));
+    if (status == ModificationStatus::NotRun) text += " (the measurement faulted)";
+    if (status == ModificationStatus::Skipped) {
+        text += " (f, C, new_f or new_C holds the zero placeholder .000001)";
+    }
+    return text;
+}
+
+std::string iterationText(const Evaluation& e) {
+    std::string text(iterationWord(e.iteration));
+    if (e.iteration == IterationEnd::Diverged) text += " (the coil length went negative)";
+    if (e.iteration == IterationEnd::Faulted) {
+        text += " (" + std::string(faultMessage(e.iterationFault)) + ")";
+    }
+    return text;
+}
+
 // "name = number unit", the field and the notes of one line.
 std::string textLine(const ReportLine& line) {
     std::string text = std::string(line.name) + " = ";
@@ -508,7 +496,7 @@ std::string textReport(const Evaluation& e, const Report& report) {
     };
     add(report.inputs);
     add(report.measurement);
-    out += "modification = " + std::string(modificationText(e.modification)) + "\n";
+    out += "modification = " + modificationText(e.modification) + "\n";
     add(report.modification);
     if (e.iteration != IterationEnd::NotRun) {
         out += "iteration = " + iterationText(e) + "\n";
