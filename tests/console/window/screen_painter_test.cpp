@@ -16,8 +16,6 @@ using nelto::ScreenPainter;
 using nelto::TextScreen;
 using nelto::toArgb;
 
-constexpr std::int64_t kDarkBlue = 2621440;  // (0, 0, 40), the program's background
-
 std::uint32_t pixel(const ScreenPainter& painter, int x, int y) {
     return painter.pixels()[static_cast<std::size_t>(y * kFrameWidth + x)];
 }
@@ -37,24 +35,6 @@ void expectCell(const ScreenPainter& painter, const TextScreen& screen, int row,
     }
 }
 
-// The program's screen after its set-up: dark blue background and a few texts.
-TextScreen programScreen() {
-    TextScreen screen;
-    screen.setUpScreen();
-    screen.setPaletteEntry(0, kDarkBlue);
-    screen.setPaletteEntry(14, 12850);
-    screen.setColour(14);
-    screen.moveCursor(1, 1);
-    screen.writeText("A\x15");  // a letter and the section sign
-    screen.setColour(3);
-    screen.moveCursor(2, 1);
-    screen.writeText("\xb0\xb0");  // light shade
-    screen.setColour(7);
-    screen.moveCursor(30, 80);
-    screen.writeText("Q");
-    return screen;
-}
-
 TEST(PaletteColour, ShowsEachLevelAsItsRoundedEightBitValue) {
     EXPECT_EQ(toArgb(Rgb{0, 0, 0}), 0xFF000000u);
     EXPECT_EQ(toArgb(Rgb{0, 0, 40}), 0xFF0000A2u);    // 161.9 -> 162
@@ -64,7 +44,7 @@ TEST(PaletteColour, ShowsEachLevelAsItsRoundedEightBitValue) {
 }
 
 TEST(ScreenPainter, DrawsGlyphBitsInTheCellColourAndTheRestInEntryZero) {
-    const TextScreen screen = programScreen();
+    const TextScreen screen = window_test::programScreen();
     ScreenPainter painter(nelto::builtInFont());
     EXPECT_TRUE(painter.paint(screen));
     expectCell(painter, screen, 1, 1);    // "A"
@@ -76,7 +56,7 @@ TEST(ScreenPainter, DrawsGlyphBitsInTheCellColourAndTheRestInEntryZero) {
 }
 
 TEST(ScreenPainter, EntryZeroColoursEveryPixelOutsideTheGlyphs) {
-    TextScreen screen = programScreen();
+    TextScreen screen = window_test::programScreen();
     for (int row = 3; row <= 28; ++row) {
         screen.setColour(row % 16);
         screen.moveCursor(row, 1);
@@ -104,7 +84,7 @@ TEST(ScreenPainter, EntryZeroColoursEveryPixelOutsideTheGlyphs) {
 }
 
 TEST(ScreenPainter, APaletteChangeRecoloursTextWrittenEarlierAndTheBackground) {
-    TextScreen screen = programScreen();
+    TextScreen screen = window_test::programScreen();
     ScreenPainter painter(nelto::builtInFont());
     painter.paint(screen);
     screen.setPaletteEntry(14, 63);  // entry 14 becomes red
@@ -115,14 +95,14 @@ TEST(ScreenPainter, APaletteChangeRecoloursTextWrittenEarlierAndTheBackground) {
     EXPECT_EQ(painter.background(), 0xFF000000u);
     expectCell(painter, screen, 1, 1);
     expectCell(painter, screen, 2, 1);
-    screen.setPaletteEntry(0, kDarkBlue);  // back, without rewriting anything
+    screen.setPaletteEntry(0, window_test::kDarkBlue);  // back, without rewriting anything
     painter.paint(screen);
     EXPECT_EQ(pixel(painter, 0, 0), 0xFF0000A2u);
     expectCell(painter, screen, 1, 2);
 }
 
 TEST(ScreenPainter, RepaintsOnlyWhatChanged) {
-    TextScreen screen = programScreen();
+    TextScreen screen = window_test::programScreen();
     ScreenPainter painter(nelto::builtInFont());
     painter.paint(screen);
     EXPECT_FALSE(painter.paint(screen));
@@ -146,7 +126,7 @@ TEST(ScreenPainter, RepaintsOnlyWhatChanged) {
 }
 
 TEST(ScreenPainter, CursorMarkIsDrawnByExclusiveOrAndLeavesTheTextUnchanged) {
-    TextScreen screen = programScreen();
+    TextScreen screen = window_test::programScreen();
     screen.setColour(4);
     screen.moveCursor(12, 5);
     screen.writeText("7");

@@ -23,8 +23,6 @@ using nelto::toArgb;
 using nelto::WindowDevice;
 using nelto::WindowPixels;
 
-constexpr std::int64_t kDarkBlue = 2621440;
-
 SDL_Event keyDown(SDL_Scancode scancode, Uint16 mod = KMOD_NONE, SDL_Keycode sym = 0) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
@@ -74,21 +72,6 @@ std::jthread pushLater(SDL_Event event) {
     });
 }
 
-// The program's screen after its set-up: dark blue background and a few texts.
-TextScreen programScreen() {
-    TextScreen screen;
-    screen.setUpScreen();
-    screen.setPaletteEntry(0, kDarkBlue);
-    screen.setPaletteEntry(14, 12850);
-    screen.setColour(14);
-    screen.moveCursor(1, 1);
-    screen.writeText("A\x15");
-    screen.setColour(3);
-    screen.moveCursor(2, 1);
-    screen.writeText("\xb0");
-    return screen;
-}
-
 // Checks a cell of the captured window, drawn at the given scale from (left, top).
 void expectCell(const WindowPixels& shot, const TextScreen& screen, int row, int column,
                 int scale = 1, int left = 0, int top = 0) {
@@ -127,7 +110,7 @@ class WindowDeviceTest : public ::testing::Test {
 };
 
 TEST_F(WindowDeviceTest, ShowsTheScreenInPaletteColoursAtItsSize) {
-    const TextScreen screen = programScreen();
+    const TextScreen screen = window_test::programScreen();
     device_->present(screen);
     const WindowPixels shot = device_->capture();
     ASSERT_EQ(shot.width, 640);
@@ -140,7 +123,7 @@ TEST_F(WindowDeviceTest, ShowsTheScreenInPaletteColoursAtItsSize) {
 }
 
 TEST_F(WindowDeviceTest, APaletteChangeRecoloursTheWholeWindow) {
-    TextScreen screen = programScreen();
+    TextScreen screen = window_test::programScreen();
     device_->present(screen);
     screen.setPaletteEntry(0, 0);
     screen.setPaletteEntry(14, 63);
@@ -153,7 +136,7 @@ TEST_F(WindowDeviceTest, APaletteChangeRecoloursTheWholeWindow) {
 }
 
 TEST_F(WindowDeviceTest, ALargerWindowScalesByWholeMultiplesOnEntryZero) {
-    const TextScreen screen = programScreen();
+    const TextScreen screen = window_test::programScreen();
     device_->present(screen);
     SDL_SetWindowSize(device_->window(), 1300, 1000);
     read();  // the resize
@@ -170,7 +153,7 @@ TEST_F(WindowDeviceTest, ALargerWindowScalesByWholeMultiplesOnEntryZero) {
 }
 
 TEST_F(WindowDeviceTest, DrawsOnlyWhenTheScreenChanged) {
-    TextScreen screen = programScreen();
+    TextScreen screen = window_test::programScreen();
     device_->present(screen);
     const int frames = device_->framesDrawn();
     device_->present(screen);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/screen/text_screen.h"
 #include "console/window/font.h"
 #include "tests/support/scratch_directory.h"
 
@@ -23,6 +24,26 @@ inline void useHeadlessSdl() {
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+inline constexpr std::int64_t kDarkBlue = 2621440;  // (0, 0, 40), the program's background
+
+// The program's screen after its set-up: dark blue background and a few texts.
+inline nelto::TextScreen programScreen() {
+    nelto::TextScreen screen;
+    screen.setUpScreen();
+    screen.setPaletteEntry(0, kDarkBlue);
+    screen.setPaletteEntry(14, 12850);
+    screen.setColour(14);
+    screen.moveCursor(1, 1);
+    screen.writeText("A\x15");  // a letter and the section sign
+    screen.setColour(3);
+    screen.moveCursor(2, 1);
+    screen.writeText("\xb0\xb0");  // light shade
+    screen.setColour(7);
+    screen.moveCursor(30, 80);
+    screen.writeText("Q");
+    return screen;
 }
 
 // True when the pixel (x, y) of the glyph is set.
