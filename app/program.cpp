@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "app/calculation_screens.h"
-#include "app/key_commands.h"
 #include "app/screen_map.h"
 #include "console/entry/number_entry.h"
 #include "console/screen/fault.h"
@@ -85,14 +84,16 @@ Stage Program::perform(Stage stage) {
             mainScreen_.drawMeasurementMarker();
             return Stage::MeasurementKeys;
         case Stage::MeasurementKeys:
-            return measurementKeys();
+            return sectionKeys({measurementCommand, Stage::MeasurementKeys,
+                                Stage::ModificationMarker, std::nullopt});
         case Stage::MeasurementCalculation:
             return measurementCalculation();
         case Stage::ModificationMarker:
             mainScreen_.drawModificationMarker();
             return Stage::ModificationKeys;
         case Stage::ModificationKeys:
-            return modificationKeys();
+            return sectionKeys({modificationCommand, Stage::ModificationKeys,
+                                Stage::MeasurementMarker, Stage::ModificationMarker});
         case Stage::ModificationCalculation:
             return modificationCalculation();
         case Stage::IterationPass:
@@ -127,58 +128,37 @@ void Program::setUpScreen() {
     shownNotice_.clear();
 }
 
-Stage Program::measurementKeys() {
+Stage Program::sectionKeys(const Section& section) {
     const KeyPress key = console_.pollKey();
     if (key.empty()) {
         console_.waitForInput();
-        return Stage::MeasurementKeys;
+        return section.keys;
     }
     dismissNotice();
-    const KeyCommand command = measurementCommand(key);
+    const KeyCommand command = section.command(key);
     switch (command.action) {
         case KeyAction::Exit:
             return Stage::Exit;
         case KeyAction::Information:
             return informationPages();
         case KeyAction::SwitchSection:
-            return Stage::ModificationMarker;
+            return section.otherMarker;
+        case KeyAction::Calculate:
+            if (section.afterModificationFault) {
+                afterModificationFault_ = *section.afterModificationFault;
+            }
+            return Stage::ModificationCalculation;
         case KeyAction::EnterValue:
+            if (section.afterModificationFault) {
+                afterModificationFault_ = *section.afterModificationFault;
+            }
             return enterValue(command.value);
         case KeyAction::ScreenSaver:
             return screenSaver();
-        case KeyAction::Calculate:
         case KeyAction::None:
             break;
     }
-    return Stage::MeasurementKeys;
-}
-
-Stage Program::modificationKeys() {
-    const KeyPress key = console_.pollKey();
-    if (key.empty()) {
-        console_.waitForInput();
-        return Stage::ModificationKeys;
-    }
-    dismissNotice();
-    const KeyCommand command = modificationCommand(key);
-    switch (command.action) {
-        case KeyAction::Exit:
-            return Stage::Exit;
-        case KeyAction::Information:
-            return informationPages();
-        case KeyAction::SwitchSection:
-            return Stage::MeasurementMarker;
-        case KeyAction::Calculate:
-            afterModificationFault_ = Stage::ModificationMarker;
-            return Stage::ModificationCalculation;
-        case KeyAction::EnterValue:
-            afterModificationFault_ = Stage::ModificationMarker;
-            return enterValue(command.value);
-        case KeyAction::ScreenSaver:
-        case KeyAction::None:
-            break;
-    }
-    return Stage::ModificationKeys;
+    return section.keys;
 }
 
 Stage Program::enterValue(InputValue value) {

@@ -2,9 +2,11 @@
 // The program's whole control flow: numbered stages, each doing its work and naming the next.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/input_value.h"
+#include "app/key_commands.h"
 #include "app/main_screen.h"
 #include "app/pass_counter.h"
 #include "calc/coil_inputs.h"
@@ -52,8 +54,16 @@ class Program {
     Stage perform(Stage stage);
     Stage load();
     void setUpScreen();
-    Stage measurementKeys();
-    Stage modificationKeys();
+    // What sets the two sections' key loops apart: the section's key rules, its own stage, the
+    // other section's marker, and where a fault of a modification it starts returns to (none:
+    // the calculation that follows sets it).
+    struct Section {
+        KeyCommand (*command)(const KeyPress&);
+        Stage keys;
+        Stage otherMarker;
+        std::optional<Stage> afterModificationFault;
+    };
+    Stage sectionKeys(const Section& section);
     Stage enterValue(InputValue value);
     Stage informationPages();
     Stage screenSaver();
