@@ -5,17 +5,19 @@
 namespace nelto::bench {
 namespace {
 
-TermColour colourOf(const TextScreen& screen, int index, ColourMode mode) {
+using testing::SgrColour;
+using Form = SgrColour::Form;
+
+SgrColour colourOf(const TextScreen& screen, int index, ColourMode mode) {
     const Rgb& level = screen.paletteEntry(index);
     const Rgb8 c{levelTo8Bit(level.red), levelTo8Bit(level.green), levelTo8Bit(level.blue)};
     switch (mode) {
         case ColourMode::TrueColour:
-            return {TermColour::Kind::Rgb,
-                    static_cast<std::uint32_t>(c.red << 16 | c.green << 8 | c.blue)};
+            return {Form::Rgb, static_cast<std::uint32_t>(c.red << 16 | c.green << 8 | c.blue)};
         case ColourMode::Palette256:
-            return {TermColour::Kind::Index, static_cast<std::uint32_t>(nearestXterm256(c))};
+            return {Form::Xterm256, static_cast<std::uint32_t>(nearestXterm256(c))};
         case ColourMode::Basic16:
-            return {TermColour::Kind::Index, static_cast<std::uint32_t>(nearestAnsi16(c))};
+            return {Form::Ansi16, static_cast<std::uint32_t>(nearestAnsi16(c))};
         case ColourMode::None:
             break;
     }
@@ -28,15 +30,15 @@ bool blankCode(std::uint8_t code) {
 
 }  // namespace
 
-std::vector<TermCell> screenLooks(const TextScreen& screen, ColourMode mode) {
-    TermColour colours[16];
+std::vector<EmulatedCell> screenLooks(const TextScreen& screen, ColourMode mode) {
+    SgrColour colours[16];
     for (int i = 0; i < 16; ++i) colours[i] = colourOf(screen, i, mode);
-    std::vector<TermCell> cells;
+    std::vector<EmulatedCell> cells;
     cells.reserve(kColumns * kRows);
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
             const Cell& cell = screen.cell(row, column);
-            TermCell look;
+            EmulatedCell look;
             look.glyph = blankCode(cell.code) ? U' ' : cp437ToUnicode(cell.code);
             look.foreground = colours[cell.colour & 15];
             look.background = colours[0];
@@ -60,18 +62,25 @@ std::vector<TermCell> screenLooks(const TextScreen& screen, ColourMode mode) {
     return cells;
 }
 
-bool showsCells(const TerminalModel& terminal, const std::vector<TermCell>& cells) {
-    for (int row = 0; row < kRows; ++row) {
-        for (int column = 0; column < kColumns; ++column) {
-            const TermCell& want = cells[static_cast<std::size_t>(row * kColumns + column)];
-            TermCell got = terminal.cell(row, column);
+bool showsCells(const TerminalModel& terminal, const std::vector<EmulatedCell>& cells) {
+    for (int row = 1; row <= kRows; ++row) {
+        for (int column = 1; column <= kColumns; ++column) {
+            const EmulatedCell& want =
+                cells[static_cast<std::size_t>((row - 1) * kColumns + column - 1)];
+            EmulatedCell got = terminal.cell(row, column);
+            if (!got.written) return false;
             if (got.reverse) {  // reverse video shows the colours swapped
                 std::swap(got.foreground, got.background);
                 got.reverse = false;
             }
             const bool plainBlank = want.glyph == U' ' && !want.underline;
             if (plainBlank) got.foreground = want.foreground;
-            if (!(got == want)) return false;
+            if (got.glyph != want.glyph || got.reverse != want.reverse ||
+                got.underline != want.underline ||
+                !testing::sameShownColour(got.foreground, want.foreground) ||
+                !testing::sameShownColour(got.background, want.background)) {
+                return false;
+            }
         }
     }
     return true;
