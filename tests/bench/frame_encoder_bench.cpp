@@ -8,13 +8,14 @@
 
 #include "console/terminal/frame_encoder.h"
 #include "tests/bench/curses_replay.h"
-#include "tests/bench/screen_looks.h"
 #include "tests/bench/session_frames.h"
+#include "tests/support/screen_looks.h"
 
 namespace {
 
 using namespace nelto;
 using namespace nelto::bench;
+using namespace nelto::testing;
 
 const std::vector<RecordedFrame>& sessionFrames() {
     static const std::vector<RecordedFrame> frames = recordSession();

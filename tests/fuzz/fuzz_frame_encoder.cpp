@@ -11,7 +11,7 @@
 #include "console/screen/fault.h"
 #include "console/screen/text_screen.h"
 #include "console/terminal/frame_encoder.h"
-#include "tests/bench/screen_looks.h"
+#include "tests/support/screen_looks.h"
 #include "tests/support/terminal_model.h"
 
 namespace {
@@ -157,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (terminalKnown && utf8) {
             terminal.feed(frame);
             if (!terminal.errors().empty()) std::abort();
-            if (!bench::showsCells(terminal, bench::screenLooks(screen, mode))) std::abort();
+            if (!testing::showsCells(terminal, testing::screenLooks(screen, mode))) std::abort();
         }
     }
     return 0;

@@ -1,6 +1,7 @@
 #pragma once
-// What a terminal should show for a text screen, cell by cell, in a given colour mode: the
-// target both renderers are checked against and the grid the ncurses replay is asked to draw.
+// What a terminal should show for a text screen, cell by cell, in a given colour mode: the target
+// the frame encoder's fuzz target and the byte benchmark check both renderers against, and the
+// grid the benchmark's ncurses replay is asked to draw.
 
 #include <vector>
 
@@ -8,10 +9,7 @@
 #include "console/terminal/colour_mode.h"
 #include "tests/support/terminal_model.h"
 
-namespace nelto::bench {
-
-using testing::EmulatedCell;
-using testing::TerminalModel;
+namespace nelto::testing {
 
 // The 80x30 cells row by row. Glyphs as Unicode; colours in the form the mode sends them (the 16
 // ANSI colours, xterm's 256, 24-bit RGB). The line reader's cursor mark is drawn the way an
@@ -23,4 +21,4 @@ std::vector<EmulatedCell> screenLooks(const TextScreen& screen, ColourMode mode)
 // indexed form named them; the foreground of a plain blank does not count.
 bool showsCells(const TerminalModel& terminal, const std::vector<EmulatedCell>& cells);
 
-}  // namespace nelto::bench
+}  // namespace nelto::testing

@@ -1,11 +1,10 @@
-#include "tests/bench/screen_looks.h"
+#include "tests/support/screen_looks.h"
 
 #include "console/screen/cp437.h"
 
-namespace nelto::bench {
+namespace nelto::testing {
 namespace {
 
-using testing::SgrColour;
 using Form = SgrColour::Form;
 
 SgrColour colourOf(const TextScreen& screen, int index, ColourMode mode) {
@@ -77,8 +76,8 @@ bool showsCells(const TerminalModel& terminal, const std::vector<EmulatedCell>& 
             if (plainBlank) got.foreground = want.foreground;
             if (got.glyph != want.glyph || got.reverse != want.reverse ||
                 got.underline != want.underline ||
-                !testing::sameShownColour(got.foreground, want.foreground) ||
-                !testing::sameShownColour(got.background, want.background)) {
+                !sameShownColour(got.foreground, want.foreground) ||
+                !sameShownColour(got.background, want.background)) {
                 return false;
             }
         }
@@ -86,4 +85,4 @@ bool showsCells(const TerminalModel& terminal, const std::vector<EmulatedCell>& 
     return true;
 }
 
-}  // namespace nelto::bench
+}  // namespace nelto::testing
