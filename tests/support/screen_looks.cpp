@@ -37,7 +37,7 @@ std::vector<EmulatedCell> screenLooks(const TextScreen& screen, ColourMode mode)
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
             const Cell& cell = screen.cell(row, column);
-            EmulatedCell look;
+            EmulatedCell& look = cells.emplace_back();  // made in place: no copy of a temporary
             look.glyph = blankCode(cell.code) ? U' ' : cp437ToUnicode(cell.code);
             look.foreground = colours[cell.colour & 15];
             look.background = colours[0];
@@ -55,7 +55,6 @@ std::vector<EmulatedCell> screenLooks(const TextScreen& screen, ColourMode mode)
                     look.underline = true;
                 }
             }
-            cells.push_back(look);
         }
     }
     return cells;
@@ -66,18 +65,15 @@ bool showsCells(const TerminalModel& terminal, const std::vector<EmulatedCell>& 
         for (int column = 1; column <= kColumns; ++column) {
             const EmulatedCell& want =
                 cells[static_cast<std::size_t>((row - 1) * kColumns + column - 1)];
-            EmulatedCell got = terminal.cell(row, column);
+            const EmulatedCell& got = terminal.cell(row, column);
             if (!got.written) return false;
-            if (got.reverse) {  // reverse video shows the colours swapped
-                std::swap(got.foreground, got.background);
-                got.reverse = false;
-            }
+            // Reverse video shows the colours swapped.
+            const SgrColour& foreground = got.reverse ? got.background : got.foreground;
+            const SgrColour& background = got.reverse ? got.foreground : got.background;
             const bool plainBlank = want.glyph == U' ' && !want.underline;
-            if (plainBlank) got.foreground = want.foreground;
-            if (got.glyph != want.glyph || got.reverse != want.reverse ||
-                got.underline != want.underline ||
-                !sameShownColour(got.foreground, want.foreground) ||
-                !sameShownColour(got.background, want.background)) {
+            if (got.glyph != want.glyph || want.reverse || got.underline != want.underline ||
+                (!plainBlank && !sameShownColour(foreground, want.foreground)) ||
+                !sameShownColour(background, want.background)) {
                 return false;
             }
         }

@@ -63,13 +63,6 @@ std::string visible(std::string_view bytes) {
 
 }  // namespace
 
-bool sameShownColour(const SgrColour& a, const SgrColour& b) {
-    using Form = SgrColour::Form;
-    const auto indexed = [](Form form) { return form == Form::Ansi16 || form == Form::Xterm256; };
-    if (indexed(a.form) && indexed(b.form)) return a.value == b.value;
-    return a == b;
-}
-
 TerminalModel::TerminalModel(int columns, int rows, TerminalOptions options)
     : columns_(columns),
       rows_(rows),
@@ -550,8 +543,9 @@ EmulatedCell TerminalModel::blank() const {
 }
 
 void TerminalModel::erase(int row, int from, int to) {
+    const EmulatedCell erased = blank();
     for (int c = std::max(0, from); c < std::min(columns_, to); ++c) {
-        at(row, c) = blank();
+        at(row, c) = erased;
         touch(row, c);
     }
 }

@@ -35,7 +35,12 @@ struct SgrColour {
 
 // True when both show the same colour: the 16 ANSI colours are the first 16 of xterm's 256,
 // whichever form named them.
-bool sameShownColour(const SgrColour& a, const SgrColour& b);
+inline bool sameShownColour(const SgrColour& a, const SgrColour& b) {
+    using Form = SgrColour::Form;
+    const auto indexed = [](Form form) { return form == Form::Ansi16 || form == Form::Xterm256; };
+    if (indexed(a.form) && indexed(b.form)) return a.value == b.value;
+    return a == b;
+}
 
 struct EmulatedCell {
     char32_t glyph = U' ';
@@ -141,7 +146,7 @@ class TerminalModel {
     TerminalOptions options_;
     bool autowrap_;
     std::vector<EmulatedCell> cells_;
-    std::vector<bool> touchedCells_;
+    std::vector<std::uint8_t> touchedCells_;  // 1 for each cell in touched_
     std::vector<std::pair<int, int>> touched_;
     int row_ = 0, column_ = 0;  // 0-based
     bool wrapPending_ = false;
