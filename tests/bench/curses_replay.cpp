@@ -12,8 +12,8 @@
 namespace nelto::bench {
 namespace {
 
-int curseColour(const TermColour& c) {
-    return c.kind == TermColour::Kind::Default ? -1 : static_cast<int>(c.value);
+int curseColour(const testing::SgrColour& c) {
+    return c.form == testing::SgrColour::Form::Default ? -1 : static_cast<int>(c.value);
 }
 
 }  // namespace
@@ -53,11 +53,12 @@ CursesReplay::~CursesReplay() {
     if (in_) std::fclose(in_);
 }
 
-std::string CursesReplay::show(const std::vector<TermCell>& cells) {
+std::string CursesReplay::show(const std::vector<testing::EmulatedCell>& cells) {
     set_term(static_cast<SCREEN*>(screen_));
     for (int row = 0; row < rows_; ++row) {
         for (int column = 0; column < columns_; ++column) {
-            const TermCell& cell = cells[static_cast<std::size_t>(row * columns_ + column)];
+            const testing::EmulatedCell& cell =
+                cells[static_cast<std::size_t>(row * columns_ + column)];
             const int pair = alloc_pair(curseColour(cell.foreground), curseColour(cell.background));
             if (pair < 0) throw std::runtime_error("ncurses has no colour pair left");
             const wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), 0};

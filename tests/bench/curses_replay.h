@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/bench/terminal_model.h"
+#include "tests/support/terminal_model.h"
 
 namespace nelto::bench {
 
@@ -20,7 +20,7 @@ class CursesReplay {
     CursesReplay& operator=(const CursesReplay&) = delete;
 
     // Draws the cells (row by row) and returns the bytes ncurses sent for this update.
-    std::string show(const std::vector<TermCell>& cells);
+    std::string show(const std::vector<testing::EmulatedCell>& cells);
 
   private:
     std::string takeOutput();

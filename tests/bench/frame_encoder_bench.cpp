@@ -8,13 +8,14 @@
 
 #include "console/terminal/frame_encoder.h"
 #include "tests/bench/curses_replay.h"
-#include "tests/bench/screen_looks.h"
 #include "tests/bench/session_frames.h"
+#include "tests/support/screen_looks.h"
 
 namespace {
 
 using namespace nelto;
 using namespace nelto::bench;
+using namespace nelto::testing;
 
 const std::vector<RecordedFrame>& sessionFrames() {
     static const std::vector<RecordedFrame> frames = recordSession();
@@ -47,7 +48,7 @@ void neltoSession(benchmark::State& state) {
 void cursesSession(benchmark::State& state) {
     const Mode& mode = kModes[state.range(0)];
     const auto& frames = sessionFrames();
-    std::vector<std::vector<TermCell>> looks;
+    std::vector<std::vector<EmulatedCell>> looks;
     for (const auto& f : frames) looks.push_back(screenLooks(f.screen, mode.colours));
     CursesReplay curses(mode.terminalType, kColumns, kRows);
     std::size_t i = 0, bytes = 0;
@@ -72,7 +73,8 @@ void neltoUnchanged(benchmark::State& state) {
 
 void cursesUnchanged(benchmark::State& state) {
     const Mode& mode = kModes[state.range(0)];
-    const std::vector<TermCell> looks = screenLooks(sessionFrames().front().screen, mode.colours);
+    const std::vector<EmulatedCell> looks =
+        screenLooks(sessionFrames().front().screen, mode.colours);
     CursesReplay curses(mode.terminalType, kColumns, kRows);
     (void)curses.show(looks);
     for (auto _ : state) benchmark::DoNotOptimize(curses.show(looks).size());

@@ -37,11 +37,11 @@
 #include <thread>
 #include <vector>
 
-#include "tests/bench/pty_child.h"
+#include "tests/support/pty_child.h"
 
 namespace {
 
-using namespace nelto::bench;
+using namespace nelto::testing;
 
 // The keys as an xterm-family terminal sends them.
 constexpr std::string_view kF1 = "\x1bOP", kF7 = "\x1b[18~", kEsc = "\x1b", kTab = "\t";

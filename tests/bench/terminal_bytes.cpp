@@ -17,14 +17,14 @@
 
 #include "console/terminal/frame_encoder.h"
 #include "tests/bench/curses_replay.h"
-#include "tests/bench/screen_looks.h"
 #include "tests/bench/session_frames.h"
-#include "tests/bench/terminal_model.h"
+#include "tests/support/screen_looks.h"
 
 namespace {
 
 using namespace nelto;
 using namespace nelto::bench;
+using namespace nelto::testing;
 
 struct Mode {
     const char* name;
@@ -92,16 +92,18 @@ int main(int argc, char** argv) {
         FrameEncoder best(bare);
         long bestTotal = 0, marked = 0, typedLargest = 0;
         int framesMarked = 0, mostFramesPerKey = 0, framesOfKey = 0;
-        TerminalModel neltoTerminal(kColumns, kRows, /*autowrap=*/false);
+        TerminalModel neltoTerminal(kColumns, kRows, {.repertoire = testing::Repertoire::Xterm});
         CursesReplay curses(mode.terminalType, kColumns, kRows);
-        TerminalModel cursesTerminal(kColumns, kRows, /*autowrap=*/true,
-                                     mode.colours == ColourMode::TrueColour);
+        TerminalModel cursesTerminal(kColumns, kRows,
+                                     {.repertoire = testing::Repertoire::Xterm,
+                                      .autowrap = true,
+                                      .rgbIndexed = mode.colours == ColourMode::TrueColour});
         std::map<std::string, Tally> tallies;
         Tally total;
         int neltoWrong = 0, cursesWrong = 0;
         for (std::size_t i = 0; i < frames.size(); ++i) {
             const RecordedFrame& frame = frames[i];
-            const std::vector<TermCell> want = screenLooks(frame.screen, mode.colours);
+            const std::vector<EmulatedCell> want = screenLooks(frame.screen, mode.colours);
             const std::string ours = encoder.encode(frame.screen);
             const bool lastOfKey = i + 1 == frames.size() || frames[i + 1].key != frame.key;
             if (lastOfKey) bestTotal += static_cast<long>(best.encode(frame.screen).size());
@@ -181,9 +183,8 @@ int main(int argc, char** argv) {
                 std::printf("%s: %d screens not shown as drawn\n", who, wrong);
                 ++failures;
             }
-            for (const auto& sequence : terminal.unknown()) {
-                std::printf("%s sent a sequence the checker does not know: ", who);
-                std::printf("%s\n", escaped(sequence).c_str());
+            for (const auto& error : terminal.errors()) {
+                std::printf("%s sent what the checker does not know: %s\n", who, error.c_str());
                 ++failures;
             }
         };

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/bench/pty_child.h"
+#include "tests/support/pty_child.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -365,7 +365,7 @@ TEST(CommandLine, ATerminalWithoutCursorAddressingIsRefusedBeforeAnythingIsSentT
                           Case{{"/usr/bin/env", "TERM=dumb", nelto, "--terminal"}, "TERM=dumb"},
                           Case{{"/usr/bin/env", "-u", "TERM", nelto}, "TERM not set"},
                           Case{{"/usr/bin/env", "TERM=glasstty", nelto}, "TERM=glasstty"}}) {
-        nelto::bench::PtyChild child(c.command, "14.2,47,3,1000,7.1,100,12,0,10,20\r\n");
+        nelto::testing::PtyChild child(c.command, "14.2,47,3,1000,7.1,100,12,0,10,20\r\n");
         const termios before = child.terminalSettings();
         child.keepOutput();
         EXPECT_EQ(child.waitForExit(10s), 1) << c.named;
@@ -380,7 +380,7 @@ TEST(CommandLine, ATerminalWithoutCursorAddressingIsRefusedBeforeAnythingIsSentT
 
 // A run in the terminal loads none of the window display's libraries.
 TEST(CommandLine, ARunInTheTerminalMapsNoWindowLibrary) {
-    nelto::bench::PtyChild nelto({NELTO_BINARY}, "");
+    nelto::testing::PtyChild nelto({NELTO_BINARY}, "");
     ASSERT_TRUE(nelto.waitForFrames(1, 5s)) << "no first frame";
     std::ifstream maps("/proc/" + std::to_string(nelto.pid()) + "/maps");
     std::string line;

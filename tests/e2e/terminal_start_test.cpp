@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "tests/bench/pty_child.h"
+#include "tests/support/pty_child.h"
 
 namespace {
 
-using namespace nelto::bench;
+using namespace nelto::testing;
 
 constexpr std::string_view kF7 = "\x1b[18~";
 constexpr std::string_view kFlagsPush = "\x1b[>31u", kFlagsPop = "\x1b[<u";

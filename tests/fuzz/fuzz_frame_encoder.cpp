@@ -11,8 +11,8 @@
 #include "console/screen/fault.h"
 #include "console/screen/text_screen.h"
 #include "console/terminal/frame_encoder.h"
-#include "tests/bench/screen_looks.h"
-#include "tests/bench/terminal_model.h"
+#include "tests/support/screen_looks.h"
+#include "tests/support/terminal_model.h"
 
 namespace {
 
@@ -77,7 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto mode = static_cast<ColourMode>(in.next() % 4);
     const bool utf8 = mode != ColourMode::None;  // the checker reads UTF-8 glyphs
     FrameEncoder encoder(FrameStyle{mode, utf8});
-    bench::TerminalModel terminal(kColumns, kRows, false);
+    // The checker shows what the bytes draw; cleanOutput checks the bytes themselves.
+    constexpr testing::TerminalOptions kChecker{.repertoire = testing::Repertoire::Xterm};
+    testing::TerminalModel terminal(kColumns, kRows, kChecker);
     bool terminalKnown = true;  // the checker has seen every byte since the last resize to 80x30
     TextScreen screen;
     screen.setUpScreen();
@@ -128,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     const int rows = in.next() % 2 ? kRows : 1 + in.next() % 64;
                     encoder.resize(columns, rows);
                     terminalKnown = columns == kColumns && rows == kRows;
-                    if (terminalKnown) terminal = bench::TerminalModel(kColumns, kRows, false);
+                    if (terminalKnown) terminal = testing::TerminalModel(kColumns, kRows, kChecker);
                     break;
                 }
                 case 10:
@@ -154,8 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!cleanOutput(frame)) std::abort();
         if (terminalKnown && utf8) {
             terminal.feed(frame);
-            if (!terminal.unknown().empty()) std::abort();
-            if (!bench::showsCells(terminal, bench::screenLooks(screen, mode))) std::abort();
+            if (!terminal.errors().empty()) std::abort();
+            if (!testing::showsCells(terminal, testing::screenLooks(screen, mode))) std::abort();
         }
     }
     return 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/screen/cp437.h"
-#include "tests/console/terminal/terminal_emulator.h"
+#include "tests/support/terminal_model.h"
 
 namespace nelto {
 namespace {

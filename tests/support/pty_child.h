@@ -29,7 +29,9 @@
 #include <string_view>
 #include <vector>
 
-namespace nelto::bench {
+#include "tests/support/scratch_directory.h"
+
+namespace nelto::testing {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -38,17 +40,14 @@ inline constexpr std::string_view kFrameEnd = "\x1b[?2026l";
 inline constexpr std::string_view kDeviceAttributesQuery = "\x1b[c";
 inline constexpr std::string_view kDeviceAttributesReply = "\x1b[?1;2c";  // as tmux answers
 
-// A child on a pty of 80x30 with TERM=xterm-256color and a UTF-8 locale, in a directory of its
-// own that `prepare` fills (with "nelto.dat", say) before the child starts.
+// A child on a pty of 80x30 with TERM=xterm-256color and a UTF-8 locale, in a scratch directory
+// of its own that `prepare` fills (with "nelto.dat", say) before the child starts.
 class PtyChild {
   public:
     using Prepare = std::function<void(const std::filesystem::path& dir)>;
 
     PtyChild(const std::vector<std::string>& argv, const Prepare& prepare) {
-        char name[] = "/tmp/nelto-pty-XXXXXX";
-        if (!mkdtemp(name)) throw std::runtime_error("mkdtemp failed");
-        dir_ = name;
-        if (prepare) prepare(dir_);
+        if (prepare) prepare(dir_.path());
         winsize size{};
         size.ws_row = 30;
         size.ws_col = 80;
@@ -56,7 +55,7 @@ class PtyChild {
         pid_ = forkpty(&fd_, nullptr, nullptr, &size);
         if (pid_ < 0) throw std::runtime_error("forkpty failed");
         if (pid_ == 0) {
-            if (chdir(dir_.c_str()) != 0) _exit(126);
+            if (chdir(dir_.path().c_str()) != 0) _exit(126);
             setenv("TERM", "xterm-256color", 1);
             unsetenv("COLORTERM");
             unsetenv("TMUX");
@@ -82,8 +81,6 @@ class PtyChild {
             waitpid(pid_, nullptr, 0);
         }
         close(fd_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
     PtyChild(const PtyChild&) = delete;
     PtyChild& operator=(const PtyChild&) = delete;
@@ -95,7 +92,7 @@ class PtyChild {
     std::uint64_t bytes() const { return total_; }
     int frames() const { return frames_; }
 
-    const std::filesystem::path& directory() const { return dir_; }
+    const std::filesystem::path& directory() const { return dir_.path(); }
     // What the terminal answers to the device-attributes query from now on, all that comes
     // before it included (a kitty keyboard protocol reply, say); empty: it does not answer.
     void answerQueries(std::string reply) { reply_ = std::move(reply); }
@@ -240,7 +237,7 @@ class PtyChild {
         return true;
     }
 
-    std::filesystem::path dir_;
+    ScratchDirectory dir_{"nelto-pty"};  // removed after the child has ended
     pid_t pid_ = -1;
     int fd_ = -1;
     bool reaped_ = false;
@@ -294,4 +291,4 @@ inline long statusKb(pid_t pid, const std::string& key) {
     return -1;
 }
 
-}  // namespace nelto::bench
+}  // namespace nelto::testing

@@ -1,21 +1,22 @@
-#include "tests/bench/screen_looks.h"
+#include "tests/support/screen_looks.h"
 
 #include "console/screen/cp437.h"
 
-namespace nelto::bench {
+namespace nelto::testing {
 namespace {
 
-TermColour colourOf(const TextScreen& screen, int index, ColourMode mode) {
+using Form = SgrColour::Form;
+
+SgrColour colourOf(const TextScreen& screen, int index, ColourMode mode) {
     const Rgb& level = screen.paletteEntry(index);
     const Rgb8 c{levelTo8Bit(level.red), levelTo8Bit(level.green), levelTo8Bit(level.blue)};
     switch (mode) {
         case ColourMode::TrueColour:
-            return {TermColour::Kind::Rgb,
-                    static_cast<std::uint32_t>(c.red << 16 | c.green << 8 | c.blue)};
+            return {Form::Rgb, static_cast<std::uint32_t>(c.red << 16 | c.green << 8 | c.blue)};
         case ColourMode::Palette256:
-            return {TermColour::Kind::Index, static_cast<std::uint32_t>(nearestXterm256(c))};
+            return {Form::Xterm256, static_cast<std::uint32_t>(nearestXterm256(c))};
         case ColourMode::Basic16:
-            return {TermColour::Kind::Index, static_cast<std::uint32_t>(nearestAnsi16(c))};
+            return {Form::Ansi16, static_cast<std::uint32_t>(nearestAnsi16(c))};
         case ColourMode::None:
             break;
     }
@@ -28,15 +29,15 @@ bool blankCode(std::uint8_t code) {
 
 }  // namespace
 
-std::vector<TermCell> screenLooks(const TextScreen& screen, ColourMode mode) {
-    TermColour colours[16];
+std::vector<EmulatedCell> screenLooks(const TextScreen& screen, ColourMode mode) {
+    SgrColour colours[16];
     for (int i = 0; i < 16; ++i) colours[i] = colourOf(screen, i, mode);
-    std::vector<TermCell> cells;
+    std::vector<EmulatedCell> cells;
     cells.reserve(kColumns * kRows);
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
             const Cell& cell = screen.cell(row, column);
-            TermCell look;
+            EmulatedCell& look = cells.emplace_back();  // made in place: no copy of a temporary
             look.glyph = blankCode(cell.code) ? U' ' : cp437ToUnicode(cell.code);
             look.foreground = colours[cell.colour & 15];
             look.background = colours[0];
@@ -54,27 +55,30 @@ std::vector<TermCell> screenLooks(const TextScreen& screen, ColourMode mode) {
                     look.underline = true;
                 }
             }
-            cells.push_back(look);
         }
     }
     return cells;
 }
 
-bool showsCells(const TerminalModel& terminal, const std::vector<TermCell>& cells) {
-    for (int row = 0; row < kRows; ++row) {
-        for (int column = 0; column < kColumns; ++column) {
-            const TermCell& want = cells[static_cast<std::size_t>(row * kColumns + column)];
-            TermCell got = terminal.cell(row, column);
-            if (got.reverse) {  // reverse video shows the colours swapped
-                std::swap(got.foreground, got.background);
-                got.reverse = false;
-            }
+bool showsCells(const TerminalModel& terminal, const std::vector<EmulatedCell>& cells) {
+    for (int row = 1; row <= kRows; ++row) {
+        for (int column = 1; column <= kColumns; ++column) {
+            const EmulatedCell& want =
+                cells[static_cast<std::size_t>((row - 1) * kColumns + column - 1)];
+            const EmulatedCell& got = terminal.cell(row, column);
+            if (!got.written) return false;
+            // Reverse video shows the colours swapped.
+            const SgrColour& foreground = got.reverse ? got.background : got.foreground;
+            const SgrColour& background = got.reverse ? got.foreground : got.background;
             const bool plainBlank = want.glyph == U' ' && !want.underline;
-            if (plainBlank) got.foreground = want.foreground;
-            if (!(got == want)) return false;
+            if (got.glyph != want.glyph || want.reverse || got.underline != want.underline ||
+                (!plainBlank && !sameShownColour(foreground, want.foreground)) ||
+                !sameShownColour(background, want.background)) {
+                return false;
+            }
         }
     }
     return true;
 }
 
-}  // namespace nelto::bench
+}  // namespace nelto::testing

@@ -16,12 +16,12 @@
 #include <string>
 #include <thread>
 
-#include "tests/bench/pty_child.h"
+#include "tests/support/pty_child.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
 
-using namespace nelto::bench;
+using namespace nelto::testing;
 
 constexpr std::string_view kF7 = "\x1b[18~";
 constexpr std::string_view kPasteBegin = "\x1b[200~", kPasteEnd = "\x1b[201~";
