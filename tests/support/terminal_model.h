@@ -161,7 +161,4 @@ class TerminalModel {
     int scrollCount_ = 0;
 };
 
-// The name the frame encoder's tests know it by.
-using TerminalEmulator = TerminalModel;
-
 }  // namespace nelto::testing

@@ -15,7 +15,7 @@ namespace {
 
 using testing::EmulatedCell;
 using testing::SgrColour;
-using testing::TerminalEmulator;
+using testing::TerminalModel;
 using Form = SgrColour::Form;
 
 constexpr std::string_view kSyncBegin = "\x1b[?2026h";
@@ -52,7 +52,7 @@ char32_t expectedGlyph(std::uint8_t code, bool utf8) {
 // Every cell of the terminal shows the screen's glyph (the screen centred in a larger
 // terminal), and every cell shows the background of palette entry 0; the cell of the line
 // reader's mark, drawn otherwise, is left out.
-void expectShows(const TerminalEmulator& terminal, const TextScreen& screen, bool utf8,
+void expectShows(const TerminalModel& terminal, const TextScreen& screen, bool utf8,
                  int left = 0, int top = 0) {
     ASSERT_TRUE(terminal.errors().empty()) << terminal.errors().front();
     const SgrColour background = terminal.cell(top + 1, left + 1).background;
@@ -90,7 +90,7 @@ TEST(FrameEncoder, FirstFramePaintsEveryCellInOneSynchronizedFrame) {
     for (const bool utf8 : {true, false}) {
         for (const bool erase : {true, false}) {
             FrameEncoder encoder({ColourMode::TrueColour, utf8, erase});
-            TerminalEmulator terminal(80, 30);
+            TerminalModel terminal(80, 30);
             const TextScreen screen = sampleScreen();
             const std::string frame = encoder.encode(screen);
             ASSERT_TRUE(frame.starts_with(kSyncBegin));
@@ -133,7 +133,7 @@ TEST(FrameEncoder, OneChangedCellCostsOneMotionAtMostOneColourAndOneGlyph) {
     const Case cases[] = {{12, 40, 7}, {12, 40, 4}, {30, 80, 14}, {1, 1, 3}, {17, 9, 15}};
     for (const auto& c : cases) {
         FrameEncoder encoder({ColourMode::TrueColour, true});
-        TerminalEmulator terminal(80, 30);
+        TerminalModel terminal(80, 30);
         TextScreen screen = sampleScreen();
         terminal.feed(encoder.encode(screen));
         screen.setColour(c.colour);
@@ -153,7 +153,7 @@ TEST(FrameEncoder, OneChangedCellCostsOneMotionAtMostOneColourAndOneGlyph) {
 
 TEST(FrameEncoder, SendsOnlyTheChangedCellsOfARow) {
     FrameEncoder encoder({ColourMode::Basic16, true});
-    TerminalEmulator terminal(80, 30);
+    TerminalModel terminal(80, 30);
     TextScreen screen = sampleScreen();
     terminal.feed(encoder.encode(screen));
     screen.moveCursor(6, 5);
@@ -172,7 +172,7 @@ TEST(FrameEncoder, SendsOnlyTheChangedCellsOfARow) {
 
 TEST(FrameEncoder, PaletteChangeRecoloursExactlyTheCellsOfThatEntry) {
     FrameEncoder encoder({ColourMode::TrueColour, true});
-    TerminalEmulator terminal(80, 30);
+    TerminalModel terminal(80, 30);
     TextScreen screen = sampleScreen();
     terminal.feed(encoder.encode(screen));
     const std::uint32_t yellowBefore = terminal.cell(1, 1).foreground.value;
@@ -212,7 +212,7 @@ TEST(FrameEncoder, ColoursGoOutInTheChosenModeWithTheirNearestValues) {
     };
     for (const auto& c : cases) {
         FrameEncoder encoder({c.mode, true});
-        TerminalEmulator terminal(80, 30);
+        TerminalModel terminal(80, 30);
         TextScreen screen = sampleScreen();
         screen.setColour(15);
         screen.moveCursor(10, 1);
@@ -227,7 +227,7 @@ TEST(FrameEncoder, ColoursGoOutInTheChosenModeWithTheirNearestValues) {
 
 TEST(FrameEncoder, WithoutColoursSendsNoColourAndShowsTheBlockMarkReversed) {
     FrameEncoder encoder({ColourMode::None, true});
-    TerminalEmulator terminal(80, 30);
+    TerminalModel terminal(80, 30);
     TextScreen screen = sampleScreen();
     screen.moveCursor(12, 10);
     screen.setCursorMark(CursorMark::Block);
@@ -243,7 +243,7 @@ TEST(FrameEncoder, NeverSendsAControlByteAsText) {
     for (const auto mode : {ColourMode::TrueColour, ColourMode::Basic16}) {
         for (const bool utf8 : {true, false}) {
             FrameEncoder encoder({mode, utf8});
-            TerminalEmulator terminal(80, 30);
+            TerminalModel terminal(80, 30);
             TextScreen screen;
             screen.setUpScreen();
             screen.setTextViewport(1, 30);
@@ -263,7 +263,7 @@ TEST(FrameEncoder, NeverSendsAControlByteAsText) {
 
 TEST(FrameEncoder, LargerTerminalCentresTheScreenOnTheBackground) {
     FrameEncoder encoder({ColourMode::TrueColour, true}, 100, 40);
-    TerminalEmulator terminal(100, 40);
+    TerminalModel terminal(100, 40);
     const TextScreen screen = sampleScreen();
     terminal.feed(encoder.encode(screen));
     EXPECT_EQ(terminal.touched().size(), 4000u);  // the margin is painted too
@@ -278,7 +278,7 @@ TEST(FrameEncoder, LargerTerminalCentresTheScreenOnTheBackground) {
 TEST(FrameEncoder, SmallTerminalShowsANoticeOnceAndTheScreenWhenLargeAgain) {
     FrameEncoder encoder({ColourMode::TrueColour, true}, 60, 20);
     TextScreen screen = sampleScreen();
-    TerminalEmulator small(60, 20);
+    TerminalModel small(60, 20);
     const std::string notice = encoder.encode(screen);
     small.feed(notice);
     ASSERT_TRUE(small.errors().empty()) << small.errors().front();
@@ -299,7 +299,7 @@ TEST(FrameEncoder, SmallTerminalShowsANoticeOnceAndTheScreenWhenLargeAgain) {
     EXPECT_EQ(encoder.encode(screen), "");  // the notice stays; nothing else is sent
 
     encoder.resize(80, 30);
-    TerminalEmulator large(80, 30);
+    TerminalModel large(80, 30);
     large.feed(encoder.encode(screen));
     EXPECT_EQ(large.touched().size(), 2400u);
     expectShows(large, screen, true);
@@ -314,7 +314,7 @@ TEST(FrameEncoder, NoticeFitsATinyTerminalAndKeepsTheWayOut) {
          {Case{1, 1, U"C"}, Case{10, 3, U"Ctrl+C quits."}, Case{13, 2, U"Ctrl+C quits."},
           Case{79, 30, U"Ctrl+C quits."}, Case{80, 24, U"Ctrl+C quits."}}) {
         FrameEncoder encoder({ColourMode::Basic16, true}, c.columns, c.rows);
-        TerminalEmulator terminal(c.columns, c.rows);
+        TerminalModel terminal(c.columns, c.rows);
         terminal.feed(encoder.encode(sampleScreen()));
         EXPECT_TRUE(terminal.errors().empty())
             << c.columns << "x" << c.rows << ": " << terminal.errors().front();
@@ -339,7 +339,7 @@ TEST(FrameEncoder, InvalidateRepaintsEverything) {
     const TextScreen screen = sampleScreen();
     encoder.encode(screen);
     encoder.invalidate();
-    TerminalEmulator terminal(80, 30);
+    TerminalModel terminal(80, 30);
     terminal.feed(encoder.encode(screen));
     EXPECT_EQ(terminal.touched().size(), 2400u);
     expectShows(terminal, screen, true);
@@ -348,7 +348,7 @@ TEST(FrameEncoder, InvalidateRepaintsEverything) {
 TEST(FrameEncoder, ScreenTurnedBlankInANewBackgroundIsErasedWhereTheTerminalErasesInIt) {
     for (const bool erase : {true, false}) {
         FrameEncoder encoder({ColourMode::TrueColour, true, erase});
-        TerminalEmulator terminal(80, 30);
+        TerminalModel terminal(80, 30);
         TextScreen screen = sampleScreen();
         terminal.feed(encoder.encode(screen));
         screen.setPaletteEntry(0, 0);
@@ -385,7 +385,7 @@ TEST(FrameEncoder, RunsOfBlanksAreErasedWhenThatIsShorterThanWritingThem) {
         for (const bool erase : {true, false}) {
             for (const auto mode : {ColourMode::Basic16, ColourMode::Palette256}) {
                 FrameEncoder encoder({mode, true, erase});
-                TerminalEmulator terminal(80, 30);
+                TerminalModel terminal(80, 30);
                 TextScreen screen = sampleScreen();
                 terminal.feed(encoder.encode(screen));
                 screen.moveCursor(c.row, c.column);
@@ -421,7 +421,7 @@ TEST(FrameEncoder, ViewportScrolledUpIsMovedWithAScrollRegionAndOnlyTheNewRowIsW
     for (const Case c : {Case{80, 30, 0, 0}, Case{100, 40, 10, 5}}) {
         for (const bool erase : {true, false}) {
             FrameEncoder encoder({ColourMode::Palette256, true, erase}, c.columns, c.rows);
-            TerminalEmulator terminal(c.columns, c.rows);
+            TerminalModel terminal(c.columns, c.rows);
             TextScreen screen = screenFullOfLines();
             terminal.feed(encoder.encode(screen));
             screen.moveCursor(28, 1);
@@ -449,7 +449,7 @@ TEST(FrameEncoder, ViewportScrolledUpIsMovedWithAScrollRegionAndOnlyTheNewRowIsW
 
 TEST(FrameEncoder, RepaintsInsteadOfScrollingWhenFewRowsWouldMove) {
     FrameEncoder encoder({ColourMode::TrueColour, true});
-    TerminalEmulator terminal(80, 30);
+    TerminalModel terminal(80, 30);
     TextScreen screen = sampleScreen();
     terminal.feed(encoder.encode(screen));
     // Row 6 moves up to row 5 and nothing else: writing it is shorter than a scroll.
@@ -514,7 +514,7 @@ TEST(FrameEncoder, SynchronizesOnlyFramesThatCouldBeSeenHalfDrawn) {
             FrameStyle style{ColourMode::TrueColour, true};
             style.synchronizedOutput = synchronized;
             FrameEncoder encoder(style);
-            TerminalEmulator terminal(80, 30);
+            TerminalModel terminal(80, 30);
             TextScreen screen = sampleScreen();
             c.before(screen);
             const std::string first = encoder.encode(screen);
@@ -538,7 +538,7 @@ TEST(FrameEncoder, SynchronizesOnlyFramesThatCouldBeSeenHalfDrawn) {
 TEST(FrameEncoder, BlockMarkShowsTheCurrentColourAndATypedCharacterCostsLittle) {
     for (const auto mode : {ColourMode::TrueColour, ColourMode::Palette256, ColourMode::Basic16}) {
         FrameEncoder encoder({mode, true});
-        TerminalEmulator terminal(80, 30);
+        TerminalModel terminal(80, 30);
         TextScreen screen = sampleScreen();
         screen.setColour(4);      // standard levels 42, 0, 0
         screen.moveCursor(6, 8);  // the "f" of row 6, in colour 7
@@ -580,7 +580,7 @@ TEST(FrameEncoder, BlockMarkShowsTheCurrentColourAndATypedCharacterCostsLittle) 
 // screen that is: another one, an earlier copy, a copy that went its own way.
 TEST(FrameEncoder, DrawsEveryScreenRightWhateverScreenCameBefore) {
     FrameEncoder encoder({ColourMode::Palette256, true});
-    TerminalEmulator terminal(80, 30);
+    TerminalModel terminal(80, 30);
     TextScreen screen = sampleScreen();
     const auto show = [&](const TextScreen& s, const char* what) {
         terminal.feed(encoder.encode(s));
