@@ -97,7 +97,8 @@ TEST(CleanScreen, KeySequencesLeaveOnlyWhatTheProgramMeans) {
          "14.2,47,20,0,14.2,.018,20,0,10,15\r\n", "\tc47\r", modifying},
     };
     for (const Case& c : cases) {
-        ScriptedRun session(c.settings ? std::optional<std::string_view>(*c.settings) : std::nullopt);
+        ScriptedRun session(c.settings ? std::optional<std::string_view>(*c.settings)
+                                       : std::nullopt);
         session.keys().type(c.typed);
         ASSERT_TRUE(session.runUntilIdle()) << c.name;
         for (int row = 1; row <= 30; ++row) {

@@ -1,11 +1,11 @@
 // A whole session as a new user has it: first start, a measurement, a coil modification, exit,
 // and the next start with the stored values.
 
-#include "tests/app/scripted_run.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "tests/app/scripted_run.h"
 
 namespace {
 

@@ -101,9 +101,7 @@ class TmuxPane {
     }
     TmuxPane(const TmuxPane&) = delete;
     TmuxPane& operator=(const TmuxPane&) = delete;
-    ~TmuxPane() {
-        tmux("kill-server");
-    }
+    ~TmuxPane() { tmux("kill-server"); }
 
     // A tmux command on this pane's server.
     std::string tmux(const std::string& arguments) const {

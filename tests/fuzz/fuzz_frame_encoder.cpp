@@ -117,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     screen.setTextViewport(1 + a % kRows, 1 + b % kRows);
                     break;
                 case 6:
-                    screen.clearScreen(a % 2 ? nelto::ClearKind::LastRow : nelto::ClearKind::AllRows);
+                    screen.clearScreen(a % 2 ? nelto::ClearKind::LastRow
+                                             : nelto::ClearKind::AllRows);
                     break;
                 case 7:
                     screen.setCursorMark(static_cast<CursorMark>(a % 3));

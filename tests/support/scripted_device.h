@@ -3,8 +3,8 @@
 
 #include <cstdint>
 #include <deque>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +23,7 @@ struct RunawayWork : std::runtime_error {
 };
 
 class ScriptedDevice : public Device {
-public:
+  public:
     // Each key arrives in a read of its own, when the program waits for input.
     ScriptedDevice& key(KeyPress key);
     // Each character of the text as one key, each in a read of its own ("47\r").
@@ -49,7 +49,7 @@ public:
     // Keys of the script not yet delivered.
     std::size_t pending() const { return script_.size(); }
 
-private:
+  private:
     struct Read {
         std::vector<KeyEvent> events;
         bool duringWork = false;

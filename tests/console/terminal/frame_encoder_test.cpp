@@ -52,8 +52,8 @@ char32_t expectedGlyph(std::uint8_t code, bool utf8) {
 // Every cell of the terminal shows the screen's glyph (the screen centred in a larger
 // terminal), and every cell shows the background of palette entry 0; the cell of the line
 // reader's mark, drawn otherwise, is left out.
-void expectShows(const TerminalModel& terminal, const TextScreen& screen, bool utf8,
-                 int left = 0, int top = 0) {
+void expectShows(const TerminalModel& terminal, const TextScreen& screen, bool utf8, int left = 0,
+                 int top = 0) {
     ASSERT_TRUE(terminal.errors().empty()) << terminal.errors().front();
     const SgrColour background = terminal.cell(top + 1, left + 1).background;
     for (int row = 1; row <= kRows; ++row) {

@@ -24,7 +24,8 @@ void writeWholeScreen(nelto::TextScreen& screen, int round) {
         screen.setColour(1 + (row + round) % 15);
         std::string line(80, ' ');
         for (int column = 0; column < 80; ++column) {
-            line[static_cast<std::size_t>(column)] = static_cast<char>(33 + (row + column + round) % 200);
+            line[static_cast<std::size_t>(column)] =
+                static_cast<char>(33 + (row + column + round) % 200);
         }
         screen.writeText(line);
     }

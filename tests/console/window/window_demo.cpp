@@ -29,7 +29,9 @@ void drawScreen(nelto::Console& console) {
     console.writeText(std::string(80, '\xb0'));
     console.setColour(14);
     console.moveCursor(3, 1);
-    console.writeLine("ABC  Window display check  \x15 1.2  Q = 1.5E+07  \xc9\xcd\xcb\xcd\xbb \xda\xc4\xc2\xc4\xbf");
+    console.writeLine(
+        "ABC  Window display check  \x15 1.2  Q = 1.5E+07  \xc9\xcd\xcb\xcd\xbb "
+        "\xda\xc4\xc2\xc4\xbf");
     console.setColour(7);
     for (int row = 0; row < 16; ++row) {
         console.moveCursor(5 + row, 5);
