@@ -21,38 +21,16 @@ mode=$3
 mkdir -p "$out"
 work=$(mktemp -d "${TMPDIR:-/tmp}/nelto-terminal-e2e-XXXXXX")
 
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-checks=0
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
-check() { checks=$((checks + 1)); }
+# shellcheck source=../support/x_session.sh
+source "$(dirname "$0")/../support/x_session.sh"
 finish() {
   echo "$((checks - failures)) passed, $failures failed"
   [ "$failures" = 0 ]
   exit
 }
-# Runs the command again every 0.1 s until it succeeds or the seconds have passed.
-poll() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$out/xvfb.log" &
-pids+=($!)
-poll 20 test -s "$work/display" || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY TMUX STY
+start_x_server 1280x1024x24
+unset TMUX STY
 export LC_ALL=C.UTF-8 COLORTERM=truecolor
 
 # The values of the settings file: f, C, A, Qc, new f, new C, old N, reserved, Di, l.

@@ -18,34 +18,10 @@ mode=$3
 mkdir -p "$out"
 work=$(mktemp -d "${TMPDIR:-/tmp}/nelto-window-e2e-XXXXXX")
 
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../support/x_session.sh
+source "$(dirname "$0")/../support/x_session.sh"
 
-checks=0
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
-check() { checks=$((checks + 1)); }
-# Runs the command again every 0.1 s until it succeeds or the seconds have passed.
-poll() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
-
-# -noreset: without it the server starts afresh each time its last client disconnects.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$out/xvfb.log" &
-pids+=($!)
-poll 20 test -s "$work/display" || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY
+start_x_server 1024x768x24
 
 # The values of the settings file: f, C, A, Qc, new f, new C, old N, reserved, Di, l.
 cd "$work"
