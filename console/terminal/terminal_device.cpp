@@ -128,9 +128,9 @@ void TerminalDevice::paint(const TextScreen& screen) {
 
 void TerminalDevice::present(const TextScreen& screen) {
     // A resize or a continue that came since the last read is served by the next one, which
-    // paints everything again.
-    shown_ = screen;
+    // paints everything again. The copy for it is taken once the frame is on its way.
     paint(screen);
+    shown_ = screen;
 }
 
 void TerminalDevice::bell() {
