@@ -32,6 +32,34 @@ FieldShape readField(std::string_view text, std::size_t start) {
     return shape;
 }
 
+// Appends what the next value gives on a walk through the template with its fields, pending
+// being the index of the field it fills (none: the walk starts, or starts again); see
+// TemplateWalk::next.
+void appendNext(std::string_view fieldTemplate, std::span<const TemplateField> fields,
+                std::optional<std::size_t>& pending, FieldValue value, std::string& text) {
+    if (!pending) {
+        text.append(fieldTemplate.substr(0, fields.front().start));
+        pending = 0;
+    }
+    const TemplateField& field = fields[*pending];
+    text += fieldText(value, field.shape);
+    const std::size_t following = *pending + 1;
+    const std::size_t from = field.start + std::size_t(field.shape.width());
+    const std::size_t to = following < fields.size() ? fields[following].start : fieldTemplate.size();
+    text.append(fieldTemplate.substr(from, to - from));
+    pending = following < fields.size() ? std::optional<std::size_t>(following) : std::nullopt;
+}
+
+// templateText for values of either kind: the fields are found once and the text grows in place.
+template <typename Value>
+std::string walkedText(std::string_view fieldTemplate, std::span<const Value> values) {
+    const std::vector<TemplateField> fields = parseTemplate(fieldTemplate);
+    std::optional<std::size_t> pending;
+    std::string text;
+    for (const Value& value : values) appendNext(fieldTemplate, fields, pending, value, text);
+    return text;
+}
+
 }  // namespace
 
 std::vector<TemplateField> parseTemplate(std::string_view fieldTemplate) {
@@ -56,32 +84,16 @@ TemplateWalk::TemplateWalk(std::string_view fieldTemplate)
 
 std::string TemplateWalk::next(FieldValue value) {
     std::string text;
-    if (!pending_) {
-        text.append(template_, 0, fields_.front().start);
-        pending_ = 0;
-    }
-    const TemplateField& field = fields_[*pending_];
-    text += fieldText(value, field.shape);
-    const std::size_t following = *pending_ + 1;
-    const std::size_t from = field.start + std::size_t(field.shape.width());
-    const std::size_t to = following < fields_.size() ? fields_[following].start : template_.size();
-    text.append(template_, from, to - from);
-    pending_ = following < fields_.size() ? std::optional<std::size_t>(following) : std::nullopt;
+    appendNext(template_, fields_, pending_, value, text);
     return text;
 }
 
 std::string templateText(std::string_view fieldTemplate, std::span<const FieldValue> values) {
-    TemplateWalk walk(fieldTemplate);
-    std::string text;
-    for (const FieldValue& value : values) text += walk.next(value);
-    return text;
+    return walkedText(fieldTemplate, values);
 }
 
 std::string templateText(std::string_view fieldTemplate, std::span<const float> values) {
-    TemplateWalk walk(fieldTemplate);
-    std::string text;
-    for (const float value : values) text += walk.next(value);
-    return text;
+    return walkedText(fieldTemplate, values);
 }
 
 void TemplateRenderer::beginTemplate(std::string_view fieldTemplate) {
