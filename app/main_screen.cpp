@@ -46,6 +46,11 @@ void showValueLine(MainScreen& screen, const CoilInputs& inputs, const ValueLine
     screen.showLine(line.line, std::span(&value, 1));
 }
 
+// Blanks as wide as a row, of which a blanking takes as many as it needs.
+constexpr std::string_view kBlankRow =
+    "                                                                                ";
+static_assert(kBlankRow.size() == kColumns);
+
 // Writes one character in every column of a row, each as its own positioned line.
 void fillRow(MainScreen& screen, int row, std::string_view character) {
     for (int column = 1; column <= kColumns; ++column) screen.write({{row, column}, character});
@@ -112,7 +117,12 @@ void MainScreen::write(const Label& label) {
 
 void MainScreen::blank(const Blanking& blanking) {
     console_.moveCursor(blanking.place.row, blanking.place.column);
-    console_.writeLine(std::string(static_cast<std::size_t>(blanking.width), ' '));
+    const auto width = static_cast<std::size_t>(blanking.width);
+    if (width <= kBlankRow.size()) {
+        console_.writeLine(kBlankRow.substr(0, width));
+    } else {
+        console_.writeLine(std::string(width, ' '));
+    }
 }
 
 }  // namespace nelto
