@@ -155,7 +155,7 @@ void TerminalDevice::waitAndRead(std::optional<Clock::time_point> until) {
     now = Clock::now();
     if (ready > 0 && (fds[1].revents & POLLIN)) serviceWakeups();
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
-        std::array<char, kReadSize> bytes{};
+        std::array<char, kReadSize> bytes;  // only what read fills is used: not cleared each time
         const ssize_t n = ::read(inFd_, bytes.data(), bytes.size());
         if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
             throw ProgramEnd{1};  // the terminal has gone: nothing more can be typed or shown
