@@ -1,11 +1,12 @@
-// Speed of the number formatting: the number text of a value and one rendered result line,
-// with std::to_chars of the same values (shortest form) as the baseline.
+// Speed of the number formatting: the decimal form of a value, the number text and one rendered
+// result line, with std::to_chars of the same values (shortest form) as the baseline.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <charconv>
 
+#include "console/format/decimal_form.h"
 #include "console/format/field_template.h"
 #include "console/format/number_text.h"
 #include "console/screen/console.h"
@@ -16,6 +17,28 @@ namespace {
 // Inputs and results as the program shows and stores them.
 constexpr std::array<float, 8> kValues{14.2F,     47.0F, 0.98765F,  2.533029E+25F,
                                        -10000.0F, 3.25F, 0.000001F, 1234.5F};
+
+void decimalForm(benchmark::State& state) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(nelto::decimalForm(kValues[i++ % kValues.size()]));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(decimalForm);
+
+// The longest exact expansions: the whole-number arithmetic grows with the binary exponent, to
+// 112 digits for the smallest normal floats and the subnormals.
+void decimalFormOfExtremes(benchmark::State& state) {
+    constexpr std::array<float, 4> kExtremes{3.4028235E+38F, 1.1754942E-38F, 1.0E-40F,
+                                             1.4E-45F};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(nelto::decimalForm(kExtremes[i++ % kExtremes.size()]));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(decimalFormOfExtremes);
 
 void numberText(benchmark::State& state) {
     std::size_t i = 0;
