@@ -45,7 +45,8 @@ void appendNext(std::string_view fieldTemplate, std::span<const TemplateField> f
     text += fieldText(value, field.shape);
     const std::size_t following = *pending + 1;
     const std::size_t from = field.start + std::size_t(field.shape.width());
-    const std::size_t to = following < fields.size() ? fields[following].start : fieldTemplate.size();
+    const std::size_t to =
+        following < fields.size() ? fields[following].start : fieldTemplate.size();
     text.append(fieldTemplate.substr(from, to - from));
     pending = following < fields.size() ? std::optional<std::size_t>(following) : std::nullopt;
 }

@@ -11,8 +11,8 @@
 namespace {
 
 // As typed on the screen: up to 15 significant digits and small exponents.
-constexpr std::array<std::string_view, 6> kTyped{"47", "14.2", "10000", "7.1", "0.000001",
-                                                 "2.533E+25"};
+constexpr std::array<std::string_view, 6> kTyped{"47",  "14.2",     "10000",
+                                                 "7.1", "0.000001", "2.533E+25"};
 // 16 and more significant digits, or a power of ten beyond 10^22.
 constexpr std::array<std::string_view, 4> kLong{"14.19999980926513671875", "3.4028235E+38",
                                                 "1.1754942E-38", "1234567890123456789"};

@@ -30,8 +30,7 @@ BENCHMARK(decimalForm);
 // The longest exact expansions: the whole-number arithmetic grows with the binary exponent, to
 // 112 digits for the smallest normal floats and the subnormals.
 void decimalFormOfExtremes(benchmark::State& state) {
-    constexpr std::array<float, 4> kExtremes{3.4028235E+38F, 1.1754942E-38F, 1.0E-40F,
-                                             1.4E-45F};
+    constexpr std::array<float, 4> kExtremes{3.4028235E+38F, 1.1754942E-38F, 1.0E-40F, 1.4E-45F};
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(nelto::decimalForm(kExtremes[i++ % kExtremes.size()]));
