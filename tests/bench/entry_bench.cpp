@@ -1,5 +1,5 @@
-// Speed of the number scanner on typed values: the short numbers an entry gets, which one exact
-// multiplication or division rounds, and long ones, which take the full conversion.
+// Speed of the number scanner on typed values: the short numbers an entry gets, and long ones
+// (many significant digits, or exponents at the ends of the float range).
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +13,7 @@ namespace {
 // As typed on the screen: up to 15 significant digits and small exponents.
 constexpr std::array<std::string_view, 6> kTyped{"47",  "14.2",     "10000",
                                                  "7.1", "0.000001", "2.533E+25"};
-// 16 and more significant digits, or a power of ten beyond 10^22.
+// 16 and more significant digits, or the ends of the float range.
 constexpr std::array<std::string_view, 4> kLong{"14.19999980926513671875", "3.4028235E+38",
                                                 "1.1754942E-38", "1234567890123456789"};
 

@@ -27,8 +27,8 @@ void decimalForm(benchmark::State& state) {
 }
 BENCHMARK(decimalForm);
 
-// The longest exact expansions: the whole-number arithmetic grows with the binary exponent, to
-// 112 digits for the smallest normal floats and the subnormals.
+// Values at the ends of the range; the smallest normal floats and the subnormals have the longest
+// exact expansions (up to 112 digits), which decide where the 17th digit is a 5.
 void decimalFormOfExtremes(benchmark::State& state) {
     constexpr std::array<float, 4> kExtremes{3.4028235E+38F, 1.1754942E-38F, 1.0E-40F, 1.4E-45F};
     std::size_t i = 0;
