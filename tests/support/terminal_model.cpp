@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "console/screen/utf8.h"
+
 namespace nelto::testing {
 namespace {
 
@@ -28,15 +30,6 @@ std::vector<std::vector<int>> splitParams(std::string_view text) {
 int param(const std::vector<std::vector<int>>& params, std::size_t i, int fallback) {
     if (i >= params.size() || params[i][0] < 0) return fallback;
     return params[i][0];
-}
-
-// Length of the UTF-8 character that starts with b, 0 for a byte that cannot start one.
-int utf8Length(unsigned char b) {
-    if (b < 0x80) return 1;
-    if (b >= 0xc2 && b <= 0xdf) return 2;
-    if (b >= 0xe0 && b <= 0xef) return 3;
-    if (b >= 0xf0 && b <= 0xf4) return 4;
-    return 0;
 }
 
 bool continuation(char b) {
