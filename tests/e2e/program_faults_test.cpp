@@ -200,18 +200,23 @@ INSTANTIATE_TEST_SUITE_P(HugeFiles, ProgramWithBadSettings,
                              true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// Starts, types f 3.5 and presses F7, which stores it.
+void typeAValueAndStore(PtyChild& nelto) {
+    expectStarted(nelto);
+    nelto.send("f");
+    nelto.waitForUpdate();
+    nelto.send("3.5\r");
+    nelto.waitForUpdate();
+    nelto.send(kF7);
+}
+
 TEST(ProgramFaults, AKillAtAnyMomentOfStoringLeavesTheOldOrTheNewLine) {
     const std::string oldLine(kUsableValues);
     // The line a completed store writes, from one run that is not killed.
     std::string newLine;
     {
         PtyChild nelto(program(), kUsableValues);
-        expectStarted(nelto);
-        nelto.send("f");
-        nelto.waitForUpdate();
-        nelto.send("3.5\r");
-        nelto.waitForUpdate();
-        nelto.send(kF7);
+        typeAValueAndStore(nelto);
         ASSERT_EQ(nelto.waitForExit(3s), 0);
         std::ifstream in(nelto.directory() / "nelto.dat", std::ios::binary);
         newLine.assign(std::istreambuf_iterator<char>(in), {});
@@ -221,12 +226,7 @@ TEST(ProgramFaults, AKillAtAnyMomentOfStoringLeavesTheOldOrTheNewLine) {
     std::set<std::string> seen;
     for (int run = 0; run < 40; ++run) {
         PtyChild nelto(program(), kUsableValues);
-        expectStarted(nelto);
-        nelto.send("f");
-        nelto.waitForUpdate();
-        nelto.send("3.5\r");
-        nelto.waitForUpdate();
-        nelto.send(kF7);
+        typeAValueAndStore(nelto);
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
         nelto.signal(SIGKILL);
         nelto.waitForExit(3s);
