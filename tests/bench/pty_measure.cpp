@@ -9,13 +9,22 @@
 // - for keys, the pty round trip: this tool itself run as a minimal raw-mode program that
 //   answers every read with a one-cell frame.
 //
+// The children of the key measurements, the program and the baseline alike, run on one
+// processor of their own and the tool on another (unless --cpus none): the wake-up of an idle
+// processor differs from one processor to the next, and a child that the scheduler happened to
+// put on a slow one would carry that into every key of its run.
+//
 // Usage: pty_measure PROGRAM [--keys N] [--idle-seconds S] [--runs N] [--reference PATH]
-//                            [--only startup|keys|idle|iteration]
+//                            [--only startup|keys|idle|iteration] [--cpus TOOL,CHILDREN|none]
+//        pty_measure --control [--keys N] [--cpus TOOL,CHILDREN|none]
+//                   (the key measurements with the baseline in the program's place: the
+//                    ratios then show the resolution of the method)
 //        pty_measure --echo-child   (the round-trip baseline; started by the tool itself)
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -59,6 +68,68 @@ constexpr std::string_view kEndlessValues = "14.2,47,20,10000,0,47,20,0,10,15\r\
 constexpr auto kQuiet = 300us;
 
 std::string selfPath;
+
+// The processors of the key measurements: the tool's own and its children's; none: unpinned.
+struct Processors {
+    int tool = -1, children = -1;
+};
+Processors processors;
+
+void pin(pid_t pid, int cpu) {
+    if (cpu < 0) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    if (sched_setaffinity(pid, sizeof set, &set) != 0) {
+        throw std::runtime_error("cannot run on processor " + std::to_string(cpu));
+    }
+}
+
+// The first processor this tool may run on for itself, the last for its children.
+Processors defaultProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0 || CPU_COUNT(&set) < 2) return {};
+    Processors p;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &set)) continue;
+        if (p.tool < 0) p.tool = cpu;
+        p.children = cpu;
+    }
+    return p;
+}
+
+Processors parseProcessors(const std::string& text) {
+    if (text == "none") return {};
+    Processors p;
+    if (std::sscanf(text.c_str(), "%d,%d", &p.tool, &p.children) != 2 || p.tool < 0 ||
+        p.children < 0) {
+        throw std::runtime_error("--cpus takes TOOL,CHILDREN or none: " + text);
+    }
+    return p;
+}
+
+// For the key measurements: the tool on its processor until the end of the scope, and the
+// children put on theirs as they start.
+class PinnedTool {
+  public:
+    PinnedTool() {
+        sched_getaffinity(0, sizeof before_, &before_);
+        pin(0, processors.tool);
+    }
+    ~PinnedTool() { sched_setaffinity(0, sizeof before_, &before_); }
+    PinnedTool(const PinnedTool&) = delete;
+    PinnedTool& operator=(const PinnedTool&) = delete;
+
+  private:
+    cpu_set_t before_{};
+};
+
+std::string processorsText() {
+    if (processors.tool < 0) return "not pinned";
+    return "the tool on processor " + std::to_string(processors.tool) + ", the children on " +
+           std::to_string(processors.children);
+}
 
 // The round-trip baseline: raw mode, a first frame, then a one-cell frame for every read.
 [[noreturn]] void echoChild() {
@@ -249,20 +320,24 @@ void printPaired(const std::string& what, const Paired& p) {
     printKeys(what, p.ours, p.base, p.missing);
 }
 
-void measureKeys(const std::string& program, int keys) {
+void measureKeys(const std::vector<std::string>& program, int keys) {
     // Typing in an entry: "14.2" and four Backspaces, over and over; Enter only at the end.
     std::vector<std::string> typing;
     const std::string cycle[] = {"1", "4", ".", "2", "\x7f", "\x7f", "\x7f", "\x7f"};
     for (int i = 0; i < keys; ++i) typing.push_back(cycle[i % 8]);
     std::vector<std::string> switching(static_cast<std::size_t>(keys), std::string(kTab));
-    // Results: a whole value typed, and Enter timed until the results are shown.
-    const int results = std::max(50, keys / 10);
+    // Results: a whole value typed, and Enter timed until the results are shown. Half as many
+    // Enters as typed keys: the median of a few hundred keys moves by several per cent from run
+    // to run on its own (see --control).
+    const int results = std::max(50, keys / 2);
 
     for (const Clock::duration spacing : {Clock::duration(1ms), Clock::duration(20ms)}) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(spacing).count();
         Paired typed, digits, switches, shown;
-        PtyChild nelto({program}, kUsableValues);
+        PtyChild nelto(program, kUsableValues);
         PtyChild echo(echoCommand(), "");
+        pin(nelto.pid(), processors.children);
+        pin(echo.pid(), processors.children);
         if (!nelto.waitForFrames(1)) throw std::runtime_error("no first frame");
         if (!echo.waitForFrames(1)) throw std::runtime_error("no first frame from the echo");
         nelto.drain(50ms);
@@ -296,11 +371,13 @@ void measureKeys(const std::string& program, int keys) {
 
 // Esc under the kitty keyboard protocol, on a terminal that answers the program's question as
 // kitty does: it is a whole sequence, with no grace time to wait for.
-void measureKittyEsc(const std::string& program, int keys) {
+void measureKittyEsc(const std::vector<std::string>& program, int keys) {
     Paired esc;
-    PtyChild nelto({program}, kUsableValues);
+    PtyChild nelto(program, kUsableValues);
     nelto.answerQueries(std::string(kKittyReply));
     PtyChild echo(echoCommand(), "");
+    pin(nelto.pid(), processors.children);
+    pin(echo.pid(), processors.children);
     if (!nelto.waitForFrames(1)) throw std::runtime_error("no first frame");
     echo.waitForFrames(1);
     nelto.drain(50ms);
@@ -418,30 +495,41 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: %s PROGRAM [--keys N] [--idle-seconds S] [--runs N] "
-                     "[--reference PATH] [--only startup|keys|idle|iteration]\n",
-                     argv[0]);
+                     "[--reference PATH] [--only startup|keys|idle|iteration] "
+                     "[--cpus TOOL,CHILDREN|none]\n"
+                     "       %s --control [--keys N] [--cpus TOOL,CHILDREN|none]\n",
+                     argv[0], argv[0]);
         return 2;
     }
     selfPath = std::filesystem::canonical("/proc/self/exe").string();
-    Programs programs{std::filesystem::absolute(argv[1]).string(),
+    // Under --control the baseline stands in for the program: the key measurements only.
+    const bool control = std::strcmp(argv[1], "--control") == 0;
+    Programs programs{control ? std::string() : std::filesystem::absolute(argv[1]).string(),
                       (std::filesystem::path(selfPath).parent_path() / "c_reference").string()};
     int keys = 1000;
     int runs = 20;
     double idleSeconds = 10;
-    std::string only;
-    for (int i = 2; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--keys") == 0) keys = std::atoi(argv[i + 1]);
-        if (std::strcmp(argv[i], "--runs") == 0) runs = std::atoi(argv[i + 1]);
-        if (std::strcmp(argv[i], "--idle-seconds") == 0) idleSeconds = std::atof(argv[i + 1]);
-        if (std::strcmp(argv[i], "--reference") == 0) programs.reference = argv[i + 1];
-        if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
-    }
+    std::string only = control ? "keys" : "";
     signal(SIGPIPE, SIG_IGN);
     try {
+        processors = defaultProcessors();
+        for (int i = 2; i + 1 < argc; i += 2) {
+            if (std::strcmp(argv[i], "--keys") == 0) keys = std::atoi(argv[i + 1]);
+            if (std::strcmp(argv[i], "--runs") == 0) runs = std::atoi(argv[i + 1]);
+            if (std::strcmp(argv[i], "--idle-seconds") == 0) idleSeconds = std::atof(argv[i + 1]);
+            if (std::strcmp(argv[i], "--reference") == 0) programs.reference = argv[i + 1];
+            if (std::strcmp(argv[i], "--only") == 0 && !control) only = argv[i + 1];
+            if (std::strcmp(argv[i], "--cpus") == 0) processors = parseProcessors(argv[i + 1]);
+        }
         if (only.empty() || only == "startup") measureStartup(programs, runs);
         if (only.empty() || only == "keys") {
-            measureKeys(programs.nelto, keys);
-            measureKittyEsc(programs.nelto, std::max(20, keys / 20));
+            const std::vector<std::string> program =
+                control ? echoCommand() : std::vector<std::string>{programs.nelto};
+            std::printf("key measurements: %s%s\n", processorsText().c_str(),
+                        control ? "; the baseline in the program's place" : "");
+            const PinnedTool pinned;
+            measureKeys(program, keys);
+            measureKittyEsc(program, std::max(20, keys / 20));
         }
         if (only.empty() || only == "idle") measureIdle(programs.nelto, idleSeconds);
         if (only.empty() || only == "iteration") measureIteration(programs.nelto, runs);
