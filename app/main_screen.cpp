@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/format/field_template.h"
-
 namespace nelto {
 namespace {
 
@@ -44,6 +42,11 @@ const ValueLine& lineOf(InputValue value) {
 void showValueLine(MainScreen& screen, const CoilInputs& inputs, const ValueLine& line) {
     const FieldValue value = inputs.*line.member;
     screen.showLine(line.line, std::span(&value, 1));
+}
+
+void prepareLineOf(MainScreen& screen, const CoilInputs& inputs, const ValueLine& line) {
+    const FieldValue value = inputs.*line.member;
+    screen.prepareLine(line.line, std::span(&value, 1));
 }
 
 // Blanks as wide as a row, of which a blanking takes as many as it needs.
@@ -84,6 +87,11 @@ void MainScreen::drawValueLine(const CoilInputs& inputs, InputValue value) {
     if (value == InputValue::OldN) showValueLine(*this, inputs, kOldNLower);
 }
 
+void MainScreen::prepareValueLine(const CoilInputs& inputs, InputValue value) {
+    prepareLineOf(*this, inputs, lineOf(value));
+    if (value == InputValue::OldN) prepareLineOf(*this, inputs, kOldNLower);
+}
+
 void MainScreen::drawMeasurementMarker() {
     blank(kMeasurementMarkerBlanking);
     write(kMeasurementMarker);
@@ -97,7 +105,7 @@ void MainScreen::drawModificationMarker() {
 void MainScreen::showLine(ScreenPlace place, std::string_view fieldTemplate,
                           std::span<const FieldValue> values) {
     console_.moveCursor(place.row, place.column);
-    const std::string text = templateText(fieldTemplate, values);
+    const std::string text = prepared_.text(fieldTemplate, values);
     console_.writeText(text);
     const TextScreen& screen = console_.screen();
     const int start = cellNumber(place.row, place.column);

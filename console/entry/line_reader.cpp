@@ -24,11 +24,20 @@ int columnOf(long position) {
 
 }  // namespace
 
-std::string LineReader::readLine() {
+std::string LineReader::readLine(const LookAhead& lookAhead) {
     startLine();
+    std::function<void()> lookAtLine;
+    std::optional<std::string> lookedAt;  // a cursor move alone leaves the line as it was
+    if (lookAhead) {
+        lookAtLine = [this, &lookAhead, &lookedAt] {
+            if (lookedAt == line_.text) return;
+            lookedAt = line_.text;
+            lookAhead(line_.text);
+        };
+    }
     for (;;) {
         showMark(true);
-        const KeyEvent event = nextKey();
+        const KeyEvent event = nextKey(lookAtLine);
         const KeyPress& key = event.key;
         showMark(false);
         const LineKey meaning = classifyKey(key);
@@ -63,9 +72,9 @@ std::string LineReader::readLine() {
     }
 }
 
-KeyEvent LineReader::nextKey() {
+KeyEvent LineReader::nextKey(const std::function<void()>& lookAhead) {
     for (;;) {
-        KeyEvent event = pending_ ? std::move(*pending_) : console_.readKeyEvent();
+        KeyEvent event = pending_ ? std::move(*pending_) : console_.readKeyEvent(lookAhead);
         pending_.reset();
         if (!refused(event)) return event;
     }

@@ -1,5 +1,7 @@
 #include "console/screen/console.h"
 
+#include <cassert>
+
 #include "console/screen/fault.h"
 
 namespace nelto {
@@ -46,9 +48,16 @@ KeyEvent Console::take() {
     return event;
 }
 
-KeyEvent Console::readKeyEvent() {
+KeyEvent Console::readKeyEvent(const std::function<void()>& lookAhead) {
+    bool lookedAhead = !lookAhead;
     while (queue_.empty()) {
         present();
+        if (!lookedAhead) {
+            lookedAhead = true;
+            [[maybe_unused]] const auto shown = screen_.version();
+            lookAhead();  // a key that comes meanwhile ends the wait below at once
+            assert(screen_.version() == shown && "looking ahead changed the screen");
+        }
         wait();
     }
     return take();

@@ -175,4 +175,44 @@ TEST(ValueEntry, EntryLeavesTheScreenAsTheSameValueTypedAtOnce) {
     }
 }
 
+TEST(ValueEntry, ResultsAreThoseOfTheValueTakenWhateverWasTypedBeforeIt) {
+    // While a value is typed, what Enter will show is made ready for the line as it stands. The
+    // screen after Enter must be that of the value taken: the same as when the value comes
+    // pasted with its Enter, which leaves nothing to be made ready for it.
+    struct Case {
+        const char* name;
+        std::vector<KeyPress> section;
+        const char* key;
+        std::string typed;  // Enter is added
+        std::string value;
+    };
+    const std::string back = "\b";
+    const std::vector<Case> cases{
+        {"C, edited", {}, "c", "47" + back + "8", "48"},
+        {"C, a longer number cut back", {}, "c", "4712" + back + back, "47"},
+        {"f, zero then minus zero", {}, "f", "0" + back + "-0", "-0"},
+        {"A, the line emptied", {}, "a", "20" + back + back, ""},
+        {"new f, edited", {"\t"}, "f", "7.1" + back + "2", "7.2"},
+        {"old N, edited", {"\t"}, "n", "20" + back + "5", "25"},
+        {"Di, a failed line first", {"\t"}, "i", "12,5\r12" + back + "3", "13"},
+    };
+    for (const Case& c : cases) {
+        ScriptedRun typed(kUsable);
+        ScriptedRun pasted(kUsable);
+        for (const KeyPress& key : c.section) {
+            typed.keys().key(key);
+            pasted.keys().key(key);
+        }
+        typed.keys().type(c.key).type(c.typed + "\r");
+        pasted.keys().type(c.key).paste(c.value + "\r");
+        ASSERT_TRUE(typed.runUntilIdle()) << c.name;
+        ASSERT_TRUE(pasted.runUntilIdle()) << c.name;
+        for (int row = 1; row <= 30; ++row) {
+            EXPECT_EQ(typed.screen().row(row), pasted.screen().row(row))
+                << c.name << ", row " << row << ": " << typed.row(row);
+        }
+        EXPECT_EQ(typed.program().inputs(), pasted.program().inputs()) << c.name;
+    }
+}
+
 }  // namespace
