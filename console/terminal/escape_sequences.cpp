@@ -19,6 +19,20 @@ void appendNumber(std::string& out, int n) {
     out.append(digits.data(), end);
 }
 
+// How many characters appendNumber writes.
+std::size_t numberLength(int n) {
+    std::size_t length = n < 0 ? 2 : 1;
+    for (unsigned magnitude = n < 0 ? 0U - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+         magnitude >= 10; magnitude /= 10) {
+        ++length;
+    }
+    return length;
+}
+
+std::size_t countedLength(int n, bool omitOne) {
+    return kCsi.size() + (omitOne && n == 1 ? 0 : numberLength(n)) + 1;
+}
+
 // CSI, the number unless it is the one the sequence means without it, and the final byte.
 std::string counted(int n, char final, bool omitOne) {
     std::string s(kCsi);
@@ -62,6 +76,23 @@ std::string cursorPosition(int row, int column) {
     }
     s.push_back('H');
     return s;
+}
+
+std::size_t cursorPositionLength(int row, int column) {
+    return kCsi.size() + (row != 1 || column != 1 ? numberLength(row) : 0) +
+           (column != 1 ? 1 + numberLength(column) : 0) + 1;
+}
+
+std::size_t cursorMotionLength(int count) {
+    return countedLength(count, true);
+}
+
+std::size_t cursorToColumnLength(int column) {
+    return countedLength(column, true);
+}
+
+std::size_t cursorToRowLength(int row) {
+    return countedLength(row, false);
 }
 
 std::string cursorMotion(Direction direction, int count) {

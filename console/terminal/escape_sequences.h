@@ -51,6 +51,11 @@ enum class Direction : char { Up = 'A', Down = 'B', Forward = 'C', Back = 'D' };
 std::string cursorMotion(Direction direction, int count);
 std::string cursorToColumn(int column);
 std::string cursorToRow(int row);
+// Their lengths, for choosing the shortest way to a cell without building every one.
+std::size_t cursorPositionLength(int row, int column);
+std::size_t cursorMotionLength(int count);
+std::size_t cursorToColumnLength(int column);
+std::size_t cursorToRowLength(int row);
 inline constexpr std::string_view kCursorHome = "\x1b[H";
 
 // Erasing, in the current background on terminals with back-colour erase: ECH (a count of 1

@@ -440,29 +440,56 @@ FrameEncoder::Look FrameEncoder::cellLook(const TextScreen& screen, int row, int
 
 void FrameEncoder::moveTo(int row, int column, std::string& out) {
     if (row == known_.cursorRow && column == known_.cursorColumn) return;
-    std::string best = escape::cursorPosition(row + 1, column + 1);
-    const auto consider = [&best](std::string candidate) {
-        if (candidate.size() < best.size()) best = std::move(candidate);
-    };
-    if (row == known_.cursorRow) {
-        if (column > known_.cursorColumn)
-            consider(escape::cursorMotion(Direction::Forward, column - known_.cursorColumn));
-        if (column < known_.cursorColumn)
-            consider(escape::cursorMotion(Direction::Back, known_.cursorColumn - column));
-        consider(escape::cursorToColumn(column + 1));
-        std::string gap;
-        if (column > known_.cursorColumn && rewriteGap(row, column, gap) &&
-            gap.size() < best.size()) {
-            best = std::move(gap);
+    // The shortest way there, the first found of equally short ones; only it is built.
+    enum class Move { Position, Forward, Back, ToColumn, Gap, Down, Up, ToRow };
+    Move best = Move::Position;
+    std::size_t shortest = escape::cursorPositionLength(row + 1, column + 1);
+    const auto consider = [&](Move move, std::size_t length) {
+        if (length < shortest) {
+            best = move;
+            shortest = length;
         }
+    };
+    const int right = column - known_.cursorColumn, down = row - known_.cursorRow;
+    std::string gap;
+    if (row == known_.cursorRow) {
+        if (right > 0) consider(Move::Forward, escape::cursorMotionLength(right));
+        if (right < 0) consider(Move::Back, escape::cursorMotionLength(-right));
+        consider(Move::ToColumn, escape::cursorToColumnLength(column + 1));
+        // Every cell of a gap takes a byte at least.
+        if (right > 0 && static_cast<std::size_t>(right) < shortest && rewriteGap(row, column, gap))
+            consider(Move::Gap, gap.size());
     } else if (column == known_.cursorColumn && known_.cursorRow >= 0) {
-        if (row > known_.cursorRow)
-            consider(escape::cursorMotion(Direction::Down, row - known_.cursorRow));
-        if (row < known_.cursorRow)
-            consider(escape::cursorMotion(Direction::Up, known_.cursorRow - row));
-        consider(escape::cursorToRow(row + 1));
+        if (down > 0) consider(Move::Down, escape::cursorMotionLength(down));
+        if (down < 0) consider(Move::Up, escape::cursorMotionLength(-down));
+        consider(Move::ToRow, escape::cursorToRowLength(row + 1));
     }
-    out += best;
+    switch (best) {
+        case Move::Position:
+            out += escape::cursorPosition(row + 1, column + 1);
+            break;
+        case Move::Forward:
+            out += escape::cursorMotion(Direction::Forward, right);
+            break;
+        case Move::Back:
+            out += escape::cursorMotion(Direction::Back, -right);
+            break;
+        case Move::ToColumn:
+            out += escape::cursorToColumn(column + 1);
+            break;
+        case Move::Gap:
+            out += gap;
+            break;
+        case Move::Down:
+            out += escape::cursorMotion(Direction::Down, down);
+            break;
+        case Move::Up:
+            out += escape::cursorMotion(Direction::Up, -down);
+            break;
+        case Move::ToRow:
+            out += escape::cursorToRow(row + 1);
+            break;
+    }
     known_.cursorRow = row;
     known_.cursorColumn = column;
 }
