@@ -105,7 +105,7 @@ void MainScreen::drawModificationMarker() {
 void MainScreen::showLine(ScreenPlace place, std::string_view fieldTemplate,
                           std::span<const FieldValue> values) {
     console_.moveCursor(place.row, place.column);
-    const std::string text = prepared_.text(fieldTemplate, values);
+    const std::string_view text = prepared_.text(fieldTemplate, values);
     console_.writeText(text);
     const TextScreen& screen = console_.screen();
     const int start = cellNumber(place.row, place.column);

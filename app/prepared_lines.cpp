@@ -31,10 +31,11 @@ void PreparedLines::prepare(std::string_view fieldTemplate, std::span<const Fiel
     line->text = templateText(fieldTemplate, values);
 }
 
-std::string PreparedLines::text(std::string_view fieldTemplate,
-                                std::span<const FieldValue> values) const {
+std::string_view PreparedLines::text(std::string_view fieldTemplate,
+                                     std::span<const FieldValue> values) {
     if (const Line* line = find(fieldTemplate, values)) return line->text;
-    return templateText(fieldTemplate, values);
+    formatted_ = templateText(fieldTemplate, values);
+    return formatted_;
 }
 
 const PreparedLines::Line* PreparedLines::find(std::string_view fieldTemplate,

@@ -20,8 +20,8 @@ class PreparedLines {
     void prepare(std::string_view fieldTemplate, std::span<const FieldValue> values);
 
     // The text of the template line for the values: the one kept, when it was prepared for
-    // exactly these values, otherwise formatted now.
-    std::string text(std::string_view fieldTemplate, std::span<const FieldValue> values) const;
+    // exactly these values, otherwise formatted now. It stands until the next call.
+    std::string_view text(std::string_view fieldTemplate, std::span<const FieldValue> values);
 
   private:
     static constexpr std::size_t kMaxValues = 2;  // no line of the screen shows more
@@ -34,6 +34,7 @@ class PreparedLines {
     const Line* find(std::string_view fieldTemplate, std::span<const FieldValue> values) const;
 
     std::vector<Line> lines_;  // one for each template
+    std::string formatted_;    // the last text that was not prepared
 };
 
 }  // namespace nelto
