@@ -69,6 +69,30 @@ const std::vector<EntryCase>& entryCases() {
     return cases;
 }
 
+// The same entry opened in two runs from the same stored values, after the section switch where
+// one is given; each run then gets keys of its own.
+struct EntryPair {
+    EntryPair(const std::vector<KeyPress>& section, const char* key) {
+        for (ScriptedRun* run : {&first, &second}) {
+            for (const KeyPress& k : section) run->keys().key(k);
+            run->keys().type(key);
+        }
+    }
+    ScriptedRun first{kUsable};
+    ScriptedRun second{kUsable};
+};
+
+// Runs both and expects them to end on the same screen, row by row, with the same values.
+void expectSameEnd(EntryPair& runs, const char* name) {
+    ASSERT_TRUE(runs.first.runUntilIdle()) << name;
+    ASSERT_TRUE(runs.second.runUntilIdle()) << name;
+    for (int row = 1; row <= 30; ++row) {
+        EXPECT_EQ(runs.first.screen().row(row), runs.second.screen().row(row))
+            << name << ", row " << row << ": " << runs.first.row(row);
+    }
+    EXPECT_EQ(runs.first.program().inputs(), runs.second.program().inputs()) << name;
+}
+
 TEST(ValueEntry, EachValueKeyPromptsAtItsSectionsPlaceInThePromptColour) {
     for (const EntryCase& c : entryCases()) {
         ScriptedRun session(kUsable);
@@ -156,22 +180,11 @@ TEST(ValueEntry, EntryLeavesTheScreenAsTheSameValueTypedAtOnce) {
         {"modification, l", {"\t"}, "l"},
     };
     for (const Case& c : cases) {
-        ScriptedRun failing(kUsable);
-        ScriptedRun atOnce(kUsable);
-        for (const KeyPress& key : c.section) {
-            failing.keys().key(key);
-            atOnce.keys().key(key);
-        }
-        failing.keys().type(c.key).type(failures).type("14.2\r");
-        atOnce.keys().type(c.key).type("14.2\r");
-        ASSERT_TRUE(failing.runUntilIdle()) << c.name;
-        ASSERT_TRUE(atOnce.runUntilIdle()) << c.name;
-        for (int row = 1; row <= 30; ++row) {
-            EXPECT_EQ(failing.screen().row(row), atOnce.screen().row(row))
-                << c.name << ", row " << row << ": " << failing.row(row);
-        }
-        EXPECT_EQ(failing.row(1), kTitleRow) << c.name;
-        EXPECT_EQ(failing.program().inputs(), atOnce.program().inputs()) << c.name;
+        EntryPair runs(c.section, c.key);
+        runs.first.keys().type(failures).type("14.2\r");  // failing first
+        runs.second.keys().type("14.2\r");                // the value at once
+        expectSameEnd(runs, c.name);
+        EXPECT_EQ(runs.first.row(1), kTitleRow) << c.name;
     }
 }
 
@@ -197,21 +210,10 @@ TEST(ValueEntry, ResultsAreThoseOfTheValueTakenWhateverWasTypedBeforeIt) {
         {"Di, a failed line first", {"\t"}, "i", "12,5\r12" + back + "3", "13"},
     };
     for (const Case& c : cases) {
-        ScriptedRun typed(kUsable);
-        ScriptedRun pasted(kUsable);
-        for (const KeyPress& key : c.section) {
-            typed.keys().key(key);
-            pasted.keys().key(key);
-        }
-        typed.keys().type(c.key).type(c.typed + "\r");
-        pasted.keys().type(c.key).paste(c.value + "\r");
-        ASSERT_TRUE(typed.runUntilIdle()) << c.name;
-        ASSERT_TRUE(pasted.runUntilIdle()) << c.name;
-        for (int row = 1; row <= 30; ++row) {
-            EXPECT_EQ(typed.screen().row(row), pasted.screen().row(row))
-                << c.name << ", row " << row << ": " << typed.row(row);
-        }
-        EXPECT_EQ(typed.program().inputs(), pasted.program().inputs()) << c.name;
+        EntryPair runs(c.section, c.key);
+        runs.first.keys().type(c.typed + "\r");
+        runs.second.keys().paste(c.value + "\r");
+        expectSameEnd(runs, c.name);
     }
 }
 
