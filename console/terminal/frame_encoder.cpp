@@ -441,7 +441,7 @@ FrameEncoder::Look FrameEncoder::cellLook(const TextScreen& screen, int row, int
 void FrameEncoder::moveTo(int row, int column, std::string& out) {
     if (row == known_.cursorRow && column == known_.cursorColumn) return;
     // The shortest way there, the first found of equally short ones; only it is built.
-    enum class Move { Position, Forward, Back, ToColumn, Gap, Down, Up, ToRow };
+    enum class Move { Position, Motion, ToColumn, ToRow, Gap };
     Move best = Move::Position;
     std::size_t shortest = escape::cursorPositionLength(row + 1, column + 1);
     const auto consider = [&](Move move, std::size_t length) {
@@ -450,44 +450,41 @@ void FrameEncoder::moveTo(int row, int column, std::string& out) {
             shortest = length;
         }
     };
-    const int right = column - known_.cursorColumn, down = row - known_.cursorRow;
+    // Along the row or the column the cursor is on: one motion, by the distance.
+    Direction direction = Direction::Forward;
+    int distance = 0;
     std::string gap;
     if (row == known_.cursorRow) {
-        if (right > 0) consider(Move::Forward, escape::cursorMotionLength(right));
-        if (right < 0) consider(Move::Back, escape::cursorMotionLength(-right));
+        const int right = column - known_.cursorColumn;
+        direction = right > 0 ? Direction::Forward : Direction::Back;
+        distance = right > 0 ? right : -right;
+        consider(Move::Motion, escape::cursorMotionLength(distance));
         consider(Move::ToColumn, escape::cursorToColumnLength(column + 1));
         // Every cell of a gap takes a byte at least.
         if (right > 0 && static_cast<std::size_t>(right) < shortest && rewriteGap(row, column, gap))
             consider(Move::Gap, gap.size());
     } else if (column == known_.cursorColumn && known_.cursorRow >= 0) {
-        if (down > 0) consider(Move::Down, escape::cursorMotionLength(down));
-        if (down < 0) consider(Move::Up, escape::cursorMotionLength(-down));
+        const int down = row - known_.cursorRow;
+        direction = down > 0 ? Direction::Down : Direction::Up;
+        distance = down > 0 ? down : -down;
+        consider(Move::Motion, escape::cursorMotionLength(distance));
         consider(Move::ToRow, escape::cursorToRowLength(row + 1));
     }
     switch (best) {
         case Move::Position:
             out += escape::cursorPosition(row + 1, column + 1);
             break;
-        case Move::Forward:
-            out += escape::cursorMotion(Direction::Forward, right);
-            break;
-        case Move::Back:
-            out += escape::cursorMotion(Direction::Back, -right);
+        case Move::Motion:
+            out += escape::cursorMotion(direction, distance);
             break;
         case Move::ToColumn:
             out += escape::cursorToColumn(column + 1);
             break;
-        case Move::Gap:
-            out += gap;
-            break;
-        case Move::Down:
-            out += escape::cursorMotion(Direction::Down, down);
-            break;
-        case Move::Up:
-            out += escape::cursorMotion(Direction::Up, -down);
-            break;
         case Move::ToRow:
             out += escape::cursorToRow(row + 1);
+            break;
+        case Move::Gap:
+            out += gap;
             break;
     }
     known_.cursorRow = row;
