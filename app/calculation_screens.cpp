@@ -11,63 +11,20 @@ namespace {
 
 using namespace screen_map;
 
-// Whether the lines of a calculation are written now or only formatted ahead for it.
-enum class LineUse { Show, Prepare };
-
-void resultLine(MainScreen& screen, LineUse use, const TemplateLine& line,
-                std::span<const FieldValue> values) {
-    if (use == LineUse::Show) {
-        screen.showLine(line, values);
-    } else {
-        screen.prepareLine(line, values);
-    }
+// Writes a result line at its place; a result without a value shows as a marked field.
+void showResult(MainScreen& screen, const TemplateLine& line, FieldValue value) {
+    screen.showLine(line, std::span(&value, 1));
 }
 
-// A result line at its place; a result without a value shows as a marked field.
-void resultLine(MainScreen& screen, LineUse use, const TemplateLine& line, FieldValue value) {
-    resultLine(screen, use, line, std::span(&value, 1));
-}
-
-void resultLine(MainScreen& screen, LineUse use, const TemplateLine& line, FieldValue first,
-                FieldValue second) {
+void showResult(MainScreen& screen, const TemplateLine& line, FieldValue first, FieldValue second) {
     const std::array values{first, second};
-    resultLine(screen, use, line, values);
-}
-
-void valueLine(MainScreen& screen, LineUse use, const CoilInputs& inputs, InputValue value) {
-    if (use == LineUse::Show) {
-        screen.drawValueLine(inputs, value);
-    } else {
-        screen.prepareValueLine(inputs, value);
-    }
-}
-
-// The lines of a measurement: the Qc line with its placeholder and the five results.
-void measurementLines(MainScreen& screen, LineUse use, const CoilInputs& inputs,
-                      const MeasurementResults& results) {
-    valueLine(screen, use, inputs, InputValue::Qc);
-    resultLine(screen, use, kLLine, results.l);
-    resultLine(screen, use, kQLine, results.q);
-    resultLine(screen, use, kXLine, results.x);
-    resultLine(screen, use, kRsLine, results.rs);
-    resultLine(screen, use, kRpLine, results.rp);
-}
-
-// The lines of a modification that is not skipped: old N and Di with their placeholders, L new,
-// the toroid line and k.
-void modificationLines(MainScreen& screen, LineUse use, const CoilInputs& inputs,
-                       const ModificationResults& results) {
-    valueLine(screen, use, inputs, InputValue::OldN);
-    valueLine(screen, use, inputs, InputValue::Di);
-    resultLine(screen, use, kLNewLine, results.lNew);
-    resultLine(screen, use, kToroidLine, results.toroidN, results.toroidIncrement);
-    resultLine(screen, use, kKLine, results.k);
+    screen.showLine(line, values);
 }
 
 void showCylinderLines(MainScreen& screen, const CylinderResults& cylinder) {
     screen.blank(kIteratingNoticeBlanking);
-    resultLine(screen, LineUse::Show, kCylinderNLine, cylinder.turns, cylinder.increment);
-    resultLine(screen, LineUse::Show, kCylinderLengthLine, cylinder.length);
+    showResult(screen, kCylinderNLine, cylinder.turns, cylinder.increment);
+    showResult(screen, kCylinderLengthLine, cylinder.length);
 }
 
 }  // namespace
@@ -79,13 +36,13 @@ bool runMeasurementCalculation(MainScreen& screen, CoilInputs& inputs,
     const MeasurementCalculation calculation = calculateMeasurement(inputs);
     inputs = calculation.inputs;
     results = calculation.results;
-    measurementLines(screen, LineUse::Show, inputs, results);
+    screen.drawValueLine(inputs, InputValue::Qc);
+    showResult(screen, kLLine, results.l);
+    showResult(screen, kQLine, results.q);
+    showResult(screen, kXLine, results.x);
+    showResult(screen, kRsLine, results.rs);
+    showResult(screen, kRpLine, results.rp);
     return !results.faulted();
-}
-
-void prepareMeasurementCalculation(MainScreen& screen, const CoilInputs& inputs) {
-    const MeasurementCalculation calculation = calculateMeasurement(inputs);
-    measurementLines(screen, LineUse::Prepare, calculation.inputs, calculation.results);
 }
 
 ModificationOutcome runModificationCalculation(MainScreen& screen, CoilInputs& inputs,
@@ -96,7 +53,11 @@ ModificationOutcome runModificationCalculation(MainScreen& screen, CoilInputs& i
     for (const Blanking& blanking : kModificationBlankings) screen.blank(blanking);
     inputs = calculation.inputs;
     results = calculation.results;
-    modificationLines(screen, LineUse::Show, inputs, results);
+    screen.drawValueLine(inputs, InputValue::OldN);
+    screen.drawValueLine(inputs, InputValue::Di);
+    showResult(screen, kLNewLine, results.lNew);
+    showResult(screen, kToroidLine, results.toroidN, results.toroidIncrement);
+    showResult(screen, kKLine, results.k);
     switch (calculation.outcome) {
         case ModificationOutcome::Ready:
             // Written once for the whole iteration: every pass would write the same cells.
@@ -111,13 +72,6 @@ ModificationOutcome runModificationCalculation(MainScreen& screen, CoilInputs& i
             break;
     }
     return calculation.outcome;
-}
-
-void prepareModificationCalculation(MainScreen& screen, const CoilInputs& inputs,
-                                    const MeasurementResults& measurement) {
-    const ModificationCalculation calculation = calculateModification(inputs, measurement.l);
-    if (calculation.outcome == ModificationOutcome::Skipped) return;
-    modificationLines(screen, LineUse::Prepare, calculation.inputs, calculation.results);
 }
 
 PassOutcome runIterationPass(MainScreen& screen, ModificationResults& results) {

@@ -12,8 +12,6 @@ namespace nelto {
 // Measurement: blanks the prompt row and row 21, puts the placeholders into inputs, redraws the
 // Qc line and writes the five result lines. False when a result could not be computed.
 bool runMeasurementCalculation(MainScreen& screen, CoilInputs& inputs, MeasurementResults& results);
-// Formats the lines that runMeasurementCalculation would write for these inputs, ahead of it.
-void prepareMeasurementCalculation(MainScreen& screen, const CoilInputs& inputs);
 
 // Modification: unless a placeholder in C, f, new C or new f skips it (and then nothing on the
 // screen or in inputs changes), blanks rows 14 and 22, puts the placeholders into inputs,
@@ -23,10 +21,6 @@ void prepareMeasurementCalculation(MainScreen& screen, const CoilInputs& inputs)
 ModificationOutcome runModificationCalculation(MainScreen& screen, CoilInputs& inputs,
                                                const MeasurementResults& measurement,
                                                ModificationResults& results);
-// Formats the lines that runModificationCalculation would write before the iteration for these
-// inputs, ahead of it.
-void prepareModificationCalculation(MainScreen& screen, const CoilInputs& inputs,
-                                    const MeasurementResults& measurement);
 
 // What one pass of the cylinder iteration ended with.
 enum class PassOutcome {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/format/field_template.h"
+
 namespace nelto {
 namespace {
 
@@ -42,11 +44,6 @@ const ValueLine& lineOf(InputValue value) {
 void showValueLine(MainScreen& screen, const CoilInputs& inputs, const ValueLine& line) {
     const FieldValue value = inputs.*line.member;
     screen.showLine(line.line, std::span(&value, 1));
-}
-
-void prepareLineOf(MainScreen& screen, const CoilInputs& inputs, const ValueLine& line) {
-    const FieldValue value = inputs.*line.member;
-    screen.prepareLine(line.line, std::span(&value, 1));
 }
 
 // Blanks as wide as a row, of which a blanking takes as many as it needs.
@@ -87,11 +84,6 @@ void MainScreen::drawValueLine(const CoilInputs& inputs, InputValue value) {
     if (value == InputValue::OldN) showValueLine(*this, inputs, kOldNLower);
 }
 
-void MainScreen::prepareValueLine(const CoilInputs& inputs, InputValue value) {
-    prepareLineOf(*this, inputs, lineOf(value));
-    if (value == InputValue::OldN) prepareLineOf(*this, inputs, kOldNLower);
-}
-
 void MainScreen::drawMeasurementMarker() {
     blank(kMeasurementMarkerBlanking);
     write(kMeasurementMarker);
@@ -105,7 +97,7 @@ void MainScreen::drawModificationMarker() {
 void MainScreen::showLine(ScreenPlace place, std::string_view fieldTemplate,
                           std::span<const FieldValue> values) {
     console_.moveCursor(place.row, place.column);
-    const std::string_view text = prepared_.text(fieldTemplate, values);
+    const std::string text = templateText(fieldTemplate, values);
     console_.writeText(text);
     const TextScreen& screen = console_.screen();
     const int start = cellNumber(place.row, place.column);

@@ -7,7 +7,6 @@
 
 #include "app/input_value.h"
 #include "app/line_cover.h"
-#include "app/prepared_lines.h"
 #include "app/screen_map.h"
 #include "calc/coil_inputs.h"
 #include "console/format/field_text.h"
@@ -33,9 +32,6 @@ class MainScreen {
 
     // Redraws the line of one value in the current colour; old N redraws both of its lines.
     void drawValueLine(const CoilInputs& inputs, InputValue value);
-    // Formats the line (or lines) of one value ahead, for a later drawValueLine with the same
-    // value; the screen stays as it is.
-    void prepareValueLine(const CoilInputs& inputs, InputValue value);
 
     // Underlines the measurement heading, blanking row 5 first so only one underline shows.
     void drawMeasurementMarker();
@@ -51,11 +47,6 @@ class MainScreen {
     void showLine(const TemplateLine& line, std::span<const FieldValue> values) {
         showLine(line.place, line.fieldTemplate, values);
     }
-    // Formats a template line ahead, for a later showLine with the same values; the screen
-    // stays as it is.
-    void prepareLine(const TemplateLine& line, std::span<const FieldValue> values) {
-        prepared_.prepare(line.fieldTemplate, values);
-    }
 
     // Writes a fixed text at its place in the current colour, ended by a line break.
     void write(const Label& label);
@@ -65,7 +56,6 @@ class MainScreen {
   private:
     Console& console_;
     LineCover lines_;
-    PreparedLines prepared_;
 };
 
 }  // namespace nelto

@@ -168,24 +168,11 @@ Stage Program::enterValue(InputValue value) {
     const TextScreen before = console_.screen();
     console_.setColour(kPromptColour);
     console_.moveCursor(entry.place.row, entry.place.column);
-    // While the value is typed, what Enter will show is formatted for the value as it stands.
-    inputOf(inputs_, value) = readNumber(console_, entry.prompt,
-                                         [this, value](float typed) { prepareFor(value, typed); });
+    inputOf(inputs_, value) = readNumber(console_, entry.prompt);
     console_.screen().restoreRows(before);
     console_.setColour(kTextColour);
     mainScreen_.drawValueLine(inputs_, value);
     return entry.next;
-}
-
-void Program::prepareFor(InputValue value, float typed) {
-    CoilInputs inputs = inputs_;
-    inputOf(inputs, value) = typed;
-    mainScreen_.prepareValueLine(inputs, value);
-    if (kEntries[static_cast<std::size_t>(value)].next == Stage::MeasurementCalculation) {
-        prepareMeasurementCalculation(mainScreen_, inputs);
-    } else {
-        prepareModificationCalculation(mainScreen_, inputs, measurement_);
-    }
 }
 
 Stage Program::informationPages() {

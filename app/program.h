@@ -65,8 +65,6 @@ class Program {
     };
     Stage sectionKeys(const Section& section);
     Stage enterValue(InputValue value);
-    // Formats ahead the lines that taking this value would show (see enterValue).
-    void prepareFor(InputValue value, float typed);
     Stage informationPages();
     Stage screenSaver();
     Stage measurementCalculation();

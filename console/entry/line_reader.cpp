@@ -24,20 +24,11 @@ int columnOf(long position) {
 
 }  // namespace
 
-std::string LineReader::readLine(const LookAhead& lookAhead) {
+std::string LineReader::readLine() {
     startLine();
-    std::function<void()> lookAtLine;
-    std::optional<std::string> lookedAt;  // a cursor move alone leaves the line as it was
-    if (lookAhead) {
-        lookAtLine = [this, &lookAhead, &lookedAt] {
-            if (lookedAt == line_.text) return;
-            lookedAt = line_.text;
-            lookAhead(line_.text);
-        };
-    }
     for (;;) {
         showMark(true);
-        const KeyEvent event = nextKey(lookAtLine);
+        const KeyEvent event = nextKey();
         const KeyPress& key = event.key;
         showMark(false);
         const LineKey meaning = classifyKey(key);
@@ -72,9 +63,9 @@ std::string LineReader::readLine(const LookAhead& lookAhead) {
     }
 }
 
-KeyEvent LineReader::nextKey(const std::function<void()>& lookAhead) {
+KeyEvent LineReader::nextKey() {
     for (;;) {
-        KeyEvent event = pending_ ? std::move(*pending_) : console_.readKeyEvent(lookAhead);
+        KeyEvent event = pending_ ? std::move(*pending_) : console_.readKeyEvent();
         pending_.reset();
         if (!refused(event)) return event;
     }

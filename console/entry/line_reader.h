@@ -4,10 +4,8 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "console/entry/line_editor.h"
 #include "console/screen/console.h"
@@ -30,14 +28,12 @@ class LineReader {
     // Lets the user type and edit one line at the cursor, in the current colour, and returns it
     // at Enter without a terminator; the screen cursor is then back where it stood when Enter was
     // pressed. Ctrl+C or Ctrl+Break writes "*Break*", waits for a key and ends the program
-    // through Console::endProgram. While it waits for a key, `lookAhead` gets the line as it
-    // stands, once for every state of it that was shown (see Console::readKeyEvent).
-    using LookAhead = std::function<void(std::string_view line)>;
-    std::string readLine(const LookAhead& lookAhead = {});
+    // through Console::endProgram.
+    std::string readLine();
 
   private:
     // Input: the next key, the rest of a paste that did not fit skipped.
-    KeyEvent nextKey(const std::function<void()>& lookAhead);
+    KeyEvent nextKey();
     // Characters typed ahead, taken at once; paste: the paste of the last of them (0: typed).
     struct Group {
         std::string characters;

@@ -1,7 +1,6 @@
 #pragma once
 // A typed value: prompt, one edited line and the scan, asked again until the line is one number.
 
-#include <functional>
 #include <string_view>
 
 #include "console/screen/console.h"
@@ -16,10 +15,7 @@ inline constexpr std::string_view kTypeMismatchMessage = "Type mismatch";
 // Writes the prompt and "? " at the cursor, lets the user type a line and returns its value once
 // the line holds exactly one number (an empty line gives 0). Anything else is answered with
 // "Redo from start" (after "Overflow" or "Type mismatch" where that is the reason) and asked
-// again below. Ctrl+C or Ctrl+Break ends the program through Console::endProgram. While it waits
-// for a key, `lookAhead` gets the value that Enter would take now, whenever the line as shown is
-// one number, so that what follows the entry can be made ready (see Console::readKeyEvent).
-float readNumber(Console& console, std::string_view prompt,
-                 const std::function<void(float)>& lookAhead = {});
+// again below. Ctrl+C or Ctrl+Break ends the program through Console::endProgram.
+float readNumber(Console& console, std::string_view prompt);
 
 }  // namespace nelto

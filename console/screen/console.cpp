@@ -1,7 +1,5 @@
 #include "console/screen/console.h"
 
-#include <cassert>
-
 #include "console/screen/fault.h"
 
 namespace nelto {
@@ -48,16 +46,9 @@ KeyEvent Console::take() {
     return event;
 }
 
-KeyEvent Console::readKeyEvent(const std::function<void()>& lookAhead) {
-    bool lookedAhead = !lookAhead;
+KeyEvent Console::readKeyEvent() {
     while (queue_.empty()) {
         present();
-        if (!lookedAhead) {
-            lookedAhead = true;
-            [[maybe_unused]] const auto shown = screen_.version();
-            lookAhead();  // a key that comes meanwhile ends the wait below at once
-            assert(screen_.version() == shown && "looking ahead changed the screen");
-        }
         wait();
     }
     return take();

@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <deque>
-#include <functional>
 #include <vector>
 
 #include "console/screen/device.h"
@@ -53,10 +52,8 @@ class Console {
     }
     // The oldest waiting key press; waits for one when none is waiting.
     KeyPress readKey() { return readKeyEvent().key; }
-    // readKey with the paste the key came in. When it has to wait, the screen is presented and
-    // then, once, before the wait, `lookAhead` runs: work that the next key may need, done while
-    // nobody waits for it. It must leave the screen alone.
-    KeyEvent readKeyEvent(const std::function<void()>& lookAhead = {});
+    // readKey with the paste the key came in.
+    KeyEvent readKeyEvent();
     // Blocks until input arrives (a key, or a resize) without taking anything: the idle wait of
     // a key loop whose poll found nothing.
     void waitForInput();

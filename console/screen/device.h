@@ -36,9 +36,7 @@ class Device {
     // A short beep.
     virtual void bell() = 0;
     // How long a poll that does not wait leaves between two looks at the device while the
-    // program works, so that a key typed then reaches it soon. A device that learns of new
-    // input without asking, for which readInput without waiting costs next to nothing while
-    // nothing arrived, can say zero: it is then looked at every few hundred polls.
+    // program works, so that a key typed then reaches it soon.
     virtual std::chrono::microseconds pollInterval() const { return std::chrono::milliseconds{1}; }
 };
 

@@ -189,9 +189,8 @@ TEST(ValueEntry, EntryLeavesTheScreenAsTheSameValueTypedAtOnce) {
 }
 
 TEST(ValueEntry, ResultsAreThoseOfTheValueTakenWhateverWasTypedBeforeIt) {
-    // While a value is typed, what Enter will show is made ready for the line as it stands. The
-    // screen after Enter must be that of the value taken: the same as when the value comes
-    // pasted with its Enter, which leaves nothing to be made ready for it.
+    // However the line was edited before Enter, the screen after it is that of the value taken:
+    // the same as when the value comes pasted with its Enter.
     struct Case {
         const char* name;
         std::vector<KeyPress> section;

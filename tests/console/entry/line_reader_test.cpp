@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "console/screen/fault.h"
 #include "tests/console/entry/key_script.h"
@@ -278,19 +276,6 @@ TEST_F(LineReaderTest, GroupEndsAtAnEditingKeyWhichIsHandledAfterIt) {
     console.moveCursor(12, 20);
     EXPECT_EQ(LineReader(console).readLine(), "cb");
     EXPECT_EQ(rowFrom(12, 20), "cb");
-}
-
-TEST_F(LineReaderTest, LookingAheadSeesEachShownStateOfTheLineOnce) {
-    console.moveCursor(12, 20);
-    deliver(device, typed("47") + kLeft + kBackspace + kEnd);
-    device.together({"1", "2"});  // typed ahead: drawn, and looked at, together
-    deliver(device, kEnter);
-    std::vector<std::string> looked;
-    const std::string line =
-        LineReader(console).readLine([&](std::string_view text) { looked.emplace_back(text); });
-    EXPECT_EQ(line, "712");
-    // The cursor moves alone changed nothing to look at.
-    EXPECT_EQ(looked, (std::vector<std::string>{"", "4", "47", "7", "712"}));
 }
 
 TEST_F(LineReaderTest, CursorMarkShowsTheModeWithoutChangingTheCell) {

@@ -7,7 +7,6 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "console/screen/fault.h"
 #include "tests/console/entry/key_script.h"
@@ -214,15 +213,6 @@ TEST_F(NumberEntryTest, EditedLinesAreScannedAsTheyStandAtEnter) {
     EXPECT_EQ(readAt(12, 5, typed("12") + kEsc + kEnter), 0);
     EXPECT_EQ(readAt(12, 5, typed("47") + kHome + kInsert + typed("1") + kEnter), 147);
     EXPECT_EQ(readAt(12, 5, typed("47") + kHome + kBackspace + kEnter), 7);
-}
-
-TEST_F(NumberEntryTest, LookingAheadSeesTheValueOfEveryLineThatIsOneNumber) {
-    console.moveCursor(12, 5);
-    deliver(device, typed("4,") + kEnter + typed("7") + kEnter);
-    std::vector<float> looked;
-    EXPECT_EQ(readNumber(console, kPrompt, [&](float value) { looked.push_back(value); }), 7);
-    // The empty line is 0; "4," is no number, and Enter asks again with an empty line.
-    EXPECT_EQ(looked, (std::vector<float>{0, 4, 0, 7}));
 }
 
 TEST_F(NumberEntryTest, PromptLongerThanTheRestOfTheRowContinuesOnTheNextRow) {

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "console/screen/fault.h"
 #include "tests/support/scripted_device.h"
@@ -129,34 +127,6 @@ TEST(ConsoleScreen, NothingIsPresentedBetweenTakingAKeyAndDrawingWhatItDoes) {
     EXPECT_EQ(console.readKey(), "2");
     ASSERT_EQ(device.frames(), 2);
     EXPECT_EQ(device.lastFrame()->rowText(1).substr(0, 1), "1");
-}
-
-TEST(ConsoleScreen, LookingAheadComesAfterTheFrameAndOnlyWhenTheConsoleWaits) {
-    ScriptedDevice device;
-    device.key("a").together({"b", "c"});
-    Console console(device);
-    console.setUpScreen();
-    struct Look {
-        int frames;
-        std::size_t keysLeft;
-    };
-    std::vector<Look> looks;
-    const std::function<void()> lookAhead = [&] {
-        looks.push_back({device.frames(), device.pending()});
-    };
-    console.writeLine("a?");
-    EXPECT_EQ(console.readKeyEvent(lookAhead).key, "a");
-    console.writeLine("b?");
-    EXPECT_EQ(console.readKeyEvent(lookAhead).key, "b");
-    console.writeLine("c?");  // c came with b: no wait, nothing to look ahead for
-    EXPECT_EQ(console.readKeyEvent(lookAhead).key, "c");
-    ASSERT_EQ(looks.size(), 2u);
-    // Each time the frame showing the latest change was out and no key of the wait taken yet.
-    EXPECT_EQ(looks[0].frames, 1);
-    EXPECT_EQ(looks[0].keysLeft, 2u);
-    EXPECT_EQ(looks[1].frames, 2);
-    EXPECT_EQ(looks[1].keysLeft, 1u);
-    EXPECT_EQ(device.lastFrame()->rowText(2).substr(0, 2), "b?");
 }
 
 TEST(ConsoleScreen, LongWorkShowsItsProgressAtMostOnceAFrameAndOnlyWhenItChanges) {
