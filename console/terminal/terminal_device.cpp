@@ -52,7 +52,6 @@ TerminalDevice::TerminalDevice(int inFd, int outFd, FrameStyle style, bool askTe
     : inFd_(inFd),
       outFd_(outFd),
       state_(inFd, outFd),
-      input_(inFd, {state_.wakeupFd()}),
       encoder_(style) {
     readSize();
     if (askTerminal) asked_ = state_.write(startQuery());
@@ -88,7 +87,7 @@ void TerminalDevice::takeReplies() {
 }
 
 std::chrono::microseconds TerminalDevice::pollInterval() const {
-    return input_.usable() ? 0us : 250us;
+    return 250us;
 }
 
 void TerminalDevice::readSize() {
@@ -165,7 +164,6 @@ void TerminalDevice::waitAndRead(std::optional<Clock::time_point> until) {
                           decoded_);
             takeReplies();
         }
-        if (n == static_cast<ssize_t>(bytes.size())) input_.raise();  // more may be waiting
     }
     decoder_.expire(now, decoded_);
 }
@@ -192,14 +190,6 @@ void TerminalDevice::deliver(std::vector<KeyEvent>& events) {
 }
 
 void TerminalDevice::readInput(std::chrono::milliseconds timeout, std::vector<KeyEvent>& events) {
-    if (timeout != 0ms) {
-        input_.disarm();  // the wait in poll wakes for input by itself
-    } else if (!input_.armed()) {
-        input_.arm();  // the program works: from now on it is told of input
-    } else if (!decoder_.deadline() && !input_.take()) {
-        deliver(events);  // nothing arrived since the last read: no system call
-        return;
-    }
     std::optional<Clock::time_point> until;
     if (timeout >= 0ms) until = Clock::now() + timeout;
     const std::size_t before = events.size();

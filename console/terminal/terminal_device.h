@@ -8,7 +8,6 @@
 
 #include "console/screen/device.h"
 #include "console/terminal/frame_encoder.h"
-#include "console/terminal/input_signal.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_state.h"
 
@@ -18,8 +17,7 @@ namespace nelto {
 // alternate screen, signals; see TerminalState) and restores it when destroyed. Frames are one
 // write each with only the changed cells; a resize or a continue after a stop repaints in full.
 // Waiting blocks in poll on the terminal and a self-pipe: an idle program uses no CPU. While the
-// program works (from its first look for keys without waiting to its next wait), a signal tells
-// it that input arrived, so a look that finds none costs no system call. While the terminal is
+// program works, a look for keys is a poll with a zero timeout. While the terminal is
 // smaller than the screen it shows a notice; keys typed then are dropped with a beep, never
 // replayed later, and Ctrl+C ends the program at once (ProgramEnd{130}, nothing stored). One per
 // process.
@@ -42,7 +40,7 @@ class TerminalDevice : public Device {
     // Ctrl+C while the screen does not fit.
     void readInput(std::chrono::milliseconds timeout, std::vector<KeyEvent>& events) override;
     void bell() override;
-    // Zero where a signal tells of input; otherwise a quarter of a millisecond.
+    // A quarter of a millisecond: a key typed during long work is seen within it.
     std::chrono::microseconds pollInterval() const override;
 
     // True when the terminal answered that it speaks the kitty keyboard protocol.
@@ -73,7 +71,6 @@ class TerminalDevice : public Device {
     int inFd_;
     int outFd_;
     terminal::TerminalState state_;
-    terminal::InputSignal input_;
     FrameEncoder encoder_;
     KeyDecoder decoder_;
     std::optional<TextScreen> shown_;               // the screen as last presented, for repaints

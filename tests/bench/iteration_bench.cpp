@@ -1,10 +1,13 @@
 // The endless iteration (new f = 0) as the program runs it: passes per second with the keyboard
 // polled on every pass, and the presents, frames, bytes and looks at the device meanwhile; the
 // pure iteration step of the calculation is the baseline. The device is looked at as the
-// terminal's is when SIGIO tells it of input: every few hundred polls, for nothing but a flag.
+// terminal's is: every quarter of a millisecond, a poll with a zero timeout.
 
 #include <benchmark/benchmark.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <array>
 #include <stdexcept>
 
 #include "app/calculation_screens.h"
@@ -17,10 +20,21 @@ namespace {
 
 using namespace nelto;
 
-// A terminal that is never typed on: frames go through the frame encoder and are counted.
+// A terminal that is never typed on: frames go through the frame encoder and are counted, and a
+// look for keys polls a pipe that nobody writes to, as the terminal device polls the terminal.
 class CountingTerminal : public Device {
   public:
-    std::chrono::microseconds pollInterval() const override { return {}; }
+    CountingTerminal() {
+        if (::pipe(pipe_.data()) != 0) throw std::runtime_error("no pipe");
+    }
+    ~CountingTerminal() override {
+        ::close(pipe_[0]);
+        ::close(pipe_[1]);
+    }
+    CountingTerminal(const CountingTerminal&) = delete;
+    CountingTerminal& operator=(const CountingTerminal&) = delete;
+
+    std::chrono::microseconds pollInterval() const override { return std::chrono::microseconds{250}; }
     void present(const TextScreen& screen) override {
         const std::string frame = encoder_.encode(screen);
         ++presents;
@@ -29,6 +43,8 @@ class CountingTerminal : public Device {
     }
     void readInput(std::chrono::milliseconds timeout, std::vector<KeyEvent>&) override {
         if (timeout.count() != 0) throw std::logic_error("the iteration waited for a key");
+        pollfd fd{pipe_[0], POLLIN, 0};
+        if (::poll(&fd, 1, 0) != 0) throw std::logic_error("a key came from nowhere");
         ++reads;
     }
     void bell() override {}
@@ -37,6 +53,7 @@ class CountingTerminal : public Device {
 
   private:
     FrameEncoder encoder_{FrameStyle{ColourMode::Palette256, true}};
+    std::array<int, 2> pipe_{};
 };
 
 CoilInputs endlessCoil() {

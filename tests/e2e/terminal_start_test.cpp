@@ -1,7 +1,6 @@
 // The real program on a pseudo-terminal of its own: the first frame does not wait for the
 // terminal's answers to the questions about the kitty keyboard protocol and xterm's Alt, which
-// are acted on whenever the answers come; and the signal that tells it of keys while it works
-// reaches no other process.
+// are acted on whenever the answers come; and keys typed while it works reach no other process.
 
 #include <gtest/gtest.h>
 
