@@ -3,28 +3,23 @@
 //
 // The values start from the settings file and are then set by NAME=VALUE arguments, each read
 // as a typed entry is. The calculations run as they do after those values were typed on the
-// screen: the measurement, then the modification with its guard and the cylinder iteration to
-// its end (at most kCalcPassLimit passes), and from a second notch (f2, C2) the coil's own
-// capacitance. Nothing is written to any file and the terminal is not touched.
+// screen: the measurement, then (when a value of it is given, or --all asks) the modification
+// with its guard and the cylinder iteration to its end, and from a second notch (f2, C2) the
+// coil's own capacitance. Nothing is written to any file and the terminal is not touched.
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <span>
 #include <string>
-#include <string_view>
 
 namespace nelto {
 
 // The exit statuses of the command.
 inline constexpr int kCalcDone = 0;
-inline constexpr int kCalcOutputFailed = 1;  // standard output could not be written
+inline constexpr int kCalcFailed = 1;  // the named settings file or standard output failed
 inline constexpr int kCalcBadArgument = 2;
 inline constexpr int kCalcFaulted = 3;  // a result is marked with a calculation fault
 inline constexpr int kCalcInterrupted = 130;
-
-// The most passes of the cylinder iteration; an iteration that needs more did not converge.
-inline constexpr std::int64_t kCalcPassLimit = 10'000'000;
 
 // What the command needs from its surroundings.
 struct CalcEnvironment {
@@ -43,7 +38,7 @@ struct CalcCommandRun {
 
 // Runs the command on the arguments that follow "calc". It reads the settings file and nothing
 // else; everything it would write is returned.
-CalcCommandRun runCalcCommand(std::span<const std::string_view> arguments,
+CalcCommandRun runCalcCommand(std::span<const std::string> arguments,
                               const CalcEnvironment& environment = {});
 
 // The command as the program runs it: the arguments after "calc", Ctrl+C caught during the

@@ -1,12 +1,10 @@
 #include "app/command_line.h"
 
-#include <getopt.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
+#include "app/option_scan.h"
 #include "settings/settings_file.h"
 
 namespace nelto {
@@ -16,29 +14,29 @@ const std::string_view kHelpText =
     " - a calculator for radio-frequency coils.\n"
     "\n"
     "Usage: nelto [OPTION]...\n"
-    "       nelto calc [--settings FILE] [NAME=VALUE ...] [--json]\n"
+    "       nelto calc [OPTION]... [NAME=VALUE]...\n"
     "\n"
     "  -h, --help           show this text\n"
     "  -V, --version        show the version\n"
-    "      --terminal       run full screen in the terminal (at least 80x30 characters)\n"
+    "      --terminal       run full screen in the terminal (80x30 at least)\n"
 #ifdef NELTO_HAVE_WINDOW
     "      --window         run in a 640x480 window\n"
-    "      --font FILE      draw the window with this 8x16 PSF font (.psf or .psf.gz)\n"
+    "      --font FILE      draw the window with this 8x16 PSF font (.psf, .psf.gz)\n"
 #endif
-    "      --settings FILE  keep the ten input values in FILE instead of \"nelto.dat\"\n"
-    "                       in the working directory\n"
+    "      --settings FILE  keep the ten input values in FILE instead of\n"
+    "                       \"nelto.dat\" in the working directory\n"
     "\n"
-    "  calc                 print the results without the screen (nelto calc --help lists the\n"
-    "                       values), as in:\n"
-    "                       nelto calc f=14.2 C=47 A=20 new_f=7.1 new_C=47 N=20 Di=10 l=15\n"
+    "  calc                 print the results without the screen, as in\n"
+    "                       nelto calc f=14.2 C=47 A=20 new_f=7.1 new_C=47 N=20\n"
+    "                       (nelto calc --help lists the values)\n"
     "\n"
 #ifdef NELTO_HAVE_WINDOW
-    "Without --terminal or --window, Nelto runs in the terminal it was started from, and in\n"
-    "the window when there is no terminal but a graphical session (as from a desktop menu).\n"
-    "--font is for the window only.\n"
+    "Without --terminal or --window, Nelto runs in the terminal it was started\n"
+    "from, and in the window when there is no terminal but a graphical session\n"
+    "(as from a desktop menu). --font is for the window only.\n"
 #else
-    "This build has no window display: Nelto runs in the terminal only, and --window and\n"
-    "--font are not available.\n"
+    "This build has no window display: Nelto runs in the terminal only, and\n"
+    "--window and --font are not available.\n"
 #endif
     "\n"
     "F1 shows the information pages; F7 stores the values and ends the program.\n";
@@ -64,27 +62,6 @@ constexpr option kOptions[] = {
     {"settings", required_argument, nullptr, kSettings},
     {nullptr, 0, nullptr, 0},
 };
-// "+": options end at the first other argument; ":": a missing argument is told apart.
-constexpr const char* kShortOptions = "+:hV";
-
-std::string longName(int value) {
-    for (const option& o : kOptions) {
-        if (o.name != nullptr && o.val == value) return std::string("--") + o.name;
-    }
-    return std::string{'-', static_cast<char>(value)};
-}
-
-// The error for the value getopt_long returned for a wrong option, in getopt's own words
-// (which it would print itself, under the program's path rather than its name).
-std::string optionError(int result, int option, const char* argument) {
-    if (result == ':') return "option '" + longName(option) + "' requires an argument";
-    if (option == 0) return "unrecognized option '" + std::string(argument) + "'";
-    if (option >= kTerminal || option == 'h' || option == 'V') {
-        // -h and -V never fail, so this is one of the long forms given an argument.
-        return "option '" + longName(option) + "' doesn't allow an argument";
-    }
-    return std::string("invalid option -- '") + static_cast<char>(option) + "'";
-}
 
 std::string checkedCombination(const CommandLine& line) {
     if (line.display == Display::Terminal && line.fontFile)
@@ -107,21 +84,16 @@ std::string settingsFileProblem(const std::string& file) {
 }  // namespace
 
 ParsedCommandLine parseCommandLine(std::span<char* const> args) {
-    // getopt_long reads argv with the program's name first and a null pointer at the end.
-    std::vector<char*> argv{const_cast<char*>("nelto")};
-    argv.insert(argv.end(), args.begin(), args.end());
-    argv.push_back(nullptr);
-    const int argc = static_cast<int>(args.size() + 1);
-
     ParsedCommandLine parsed;
+    const OptionScan scan = scanOptions(args, kOptions, "hV", Operands::EndOptions);
+    if (!scan.error.empty()) {
+        parsed.error = scan.error;
+        return parsed;
+    }
     CommandLine& line = parsed.line;
     bool help = false, version = false;
-    optind = 0;  // a new scan (glibc), so that a second parse starts afresh
-    opterr = 0;  // the errors are told by the caller, in the program's name
-    for (;;) {
-        const int result = getopt_long(argc, argv.data(), kShortOptions, kOptions, nullptr);
-        if (result == -1) break;
-        switch (result) {
+    for (const ScannedOption& option : scan.options) {
+        switch (option.value) {
             case 'h':
                 help = true;
                 break;
@@ -130,7 +102,7 @@ ParsedCommandLine parseCommandLine(std::span<char* const> args) {
                 break;
             case kTerminal:
             case kWindow: {
-                const Display asked = result == kWindow ? Display::Window : Display::Terminal;
+                const Display asked = option.value == kWindow ? Display::Window : Display::Terminal;
                 if (line.display != Display::Automatic && line.display != asked) {
                     parsed.error = "--terminal and --window exclude each other";
                     return parsed;
@@ -139,20 +111,15 @@ ParsedCommandLine parseCommandLine(std::span<char* const> args) {
                 break;
             }
             case kFont:
-            case kSettings:
-                if (*optarg == '\0') {
-                    parsed.error = "option '" + longName(result) + "' requires an argument";
-                    return parsed;
-                }
-                (result == kFont ? line.fontFile : line.settingsFile) = optarg;
+                line.fontFile = option.argument;
                 break;
-            default:
-                parsed.error = optionError(result, optopt, argv[optind - 1]);
-                return parsed;
+            case kSettings:
+                line.settingsFile = option.argument;
+                break;
         }
     }
-    if (optind < argc) {
-        parsed.error = "extra operand '" + std::string(argv[optind]) + "'";
+    if (!scan.operands.empty()) {
+        parsed.error = "extra operand '" + scan.operands.front() + "'";
         return parsed;
     }
     parsed.error = checkedCombination(line);
@@ -166,8 +133,9 @@ SettingsPlace settingsPlace(const CommandLine& line) {
     return {file.has_parent_path() ? file.parent_path() : ".", file.filename()};
 }
 
-std::string usageMessage(std::string_view error) {
-    return "nelto: " + std::string(error) + "\nTry 'nelto --help'.\n";
+std::string usageMessage(std::string_view error, std::string_view command) {
+    return std::string(command) + ": " + std::string(error) + "\nTry '" + std::string(command) +
+           " --help'.\n";
 }
 
 std::optional<int> answerWithoutRunning(const ParsedCommandLine& parsed) {

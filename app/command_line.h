@@ -48,9 +48,9 @@ struct SettingsPlace {
 };
 SettingsPlace settingsPlace(const CommandLine& line);
 
-// The two lines standard error gets for a command line Nelto does not take: "nelto: ", the
-// error, then "Try 'nelto --help'.".
-std::string usageMessage(std::string_view error);
+// The two lines standard error gets for a command line Nelto does not take: "nelto: " (or the
+// command's name), the error, then "Try 'nelto --help'.".
+std::string usageMessage(std::string_view error, std::string_view command = "nelto");
 
 // Answers a command line that needs no program run: the help or the version on standard output
 // (status 0), a usage error on standard error (kUsageStatus), or a settings file that cannot be

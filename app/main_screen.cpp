@@ -15,20 +15,20 @@ using namespace screen_map;
 // A value line: its place and template, and the input it shows.
 struct ValueLine {
     TemplateLine line;
-    float CoilInputs::*member;
+    InputValue value;
 };
 
-constexpr ValueLine kF{kFValueLine, &CoilInputs::f};
-constexpr ValueLine kC{kCValueLine, &CoilInputs::c};
-constexpr ValueLine kQc{kQcValueLine, &CoilInputs::qc};
-constexpr ValueLine kA{kAValueLine, &CoilInputs::a};
-constexpr ValueLine kNewF{kNewFValueLine, &CoilInputs::newF};
-constexpr ValueLine kNewC{kNewCValueLine, &CoilInputs::newC};
-constexpr ValueLine kOldNUpper{kOldNUpperValueLine, &CoilInputs::oldN};
-constexpr ValueLine kOldNUpperInFrame{kOldNUpperInFrameLine, &CoilInputs::oldN};
-constexpr ValueLine kOldNLower{kOldNLowerValueLine, &CoilInputs::oldN};
-constexpr ValueLine kDi{kDiValueLine, &CoilInputs::di};
-constexpr ValueLine kL{kLengthValueLine, &CoilInputs::l};
+constexpr ValueLine kF{kFValueLine, InputValue::F};
+constexpr ValueLine kC{kCValueLine, InputValue::C};
+constexpr ValueLine kQc{kQcValueLine, InputValue::Qc};
+constexpr ValueLine kA{kAValueLine, InputValue::A};
+constexpr ValueLine kNewF{kNewFValueLine, InputValue::NewF};
+constexpr ValueLine kNewC{kNewCValueLine, InputValue::NewC};
+constexpr ValueLine kOldNUpper{kOldNUpperValueLine, InputValue::OldN};
+constexpr ValueLine kOldNUpperInFrame{kOldNUpperInFrameLine, InputValue::OldN};
+constexpr ValueLine kOldNLower{kOldNLowerValueLine, InputValue::OldN};
+constexpr ValueLine kDi{kDiValueLine, InputValue::Di};
+constexpr ValueLine kL{kLengthValueLine, InputValue::L};
 
 // The lines of the frame, in the order they are drawn.
 constexpr std::array kFrameLines{kF,         kC,  kQc, kA, kNewF, kNewC, kOldNUpperInFrame,
@@ -42,7 +42,7 @@ const ValueLine& lineOf(InputValue value) {
 }
 
 void showValueLine(MainScreen& screen, const CoilInputs& inputs, const ValueLine& line) {
-    const FieldValue value = inputs.*line.member;
+    const FieldValue value = inputOf(inputs, line.value);
     screen.showLine(line.line, std::span(&value, 1));
 }
 
@@ -73,10 +73,6 @@ void MainScreen::drawFrame(const CoilInputs& inputs) {
     for (const ValueLine& line : kFrameLines) showValueLine(*this, inputs, line);
     for (const Label& label : kLabels) write(label);
     write(kMeasurementMarker);  // drawn once without the blanking before it
-}
-
-float& inputOf(CoilInputs& inputs, InputValue value) {
-    return inputs.*lineOf(value).member;
 }
 
 void MainScreen::drawValueLine(const CoilInputs& inputs, InputValue value) {

@@ -14,9 +14,6 @@
 
 namespace nelto {
 
-// The stored value that a value line shows and a typed entry replaces.
-float& inputOf(CoilInputs& inputs, InputValue value);
-
 class MainScreen {
   public:
     explicit MainScreen(Console& console) : console_(console) {}

@@ -49,10 +49,7 @@ int millisecondsUntil(std::chrono::steady_clock::time_point when,
 
 TerminalDevice::TerminalDevice(int inFd, int outFd, FrameStyle style, bool askTerminal,
                                bool mayAskForSize)
-    : inFd_(inFd),
-      outFd_(outFd),
-      state_(inFd, outFd),
-      encoder_(style) {
+    : inFd_(inFd), outFd_(outFd), state_(inFd, outFd), encoder_(style) {
     readSize();
     if (askTerminal) asked_ = state_.write(startQuery());
     if (mayAskForSize && !encoder_.fits()) askForScreenSize();

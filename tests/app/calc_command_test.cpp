@@ -1,6 +1,6 @@
 // The calc command in-process: its lines for the worked examples, every fault with its message
-// and status, bad values and names, the JSON read back, the settings file under the values, the
-// second notch, the pass limit and Ctrl+C.
+// and status, its command-line grammar, bad values and names, the JSON read back, the settings
+// file under the values, the measurement alone, the second notch, the pass limit and Ctrl+C.
 
 #include "app/calc_command.h"
 
@@ -47,11 +47,10 @@ class Calc {
     CalcCommandRun run(
         const std::vector<std::string>& arguments,
         std::function<bool()> interrupted = [] { return false; }) const {
-        const std::vector<std::string_view> views(arguments.begin(), arguments.end());
         nelto::CalcEnvironment environment;
         environment.workingDirectory = dir_.path();
         environment.interrupted = std::move(interrupted);
-        return nelto::runCalcCommand(views, environment);
+        return nelto::runCalcCommand(arguments, environment);
     }
     CalcCommandRun run(std::string_view line) const { return run(words(line)); }
 
@@ -286,8 +285,8 @@ TEST_P(CalcFaults, MarkTheResultWithItsFaultAndExitWithThree) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, CalcFaults,
     testing::Values(
-        FaultCase{"NotchTooShallow", "f=14.2 C=47 A=1e-30", "R_total", "a divisor of exactly zero",
-                  "not run (the measurement faulted)"},
+        FaultCase{"NotchTooShallow", "f=14.2 C=47 A=1e-30 new_f=7.1", "R_total",
+                  "a divisor of exactly zero", "not run (the measurement faulted)"},
         FaultCase{"QFromTheFaultedRTotal", "f=14.2 C=47 A=1e-30", "Q",
                   "computed from a faulted result", ""},
         FaultCase{"InductanceBeyondTheRange", "f=1e-20 C=47 A=20", "L",
@@ -320,7 +319,7 @@ TEST(CalcCommand, AFaultedIterationSaysWhichFault) {
     EXPECT_NE(lineOf(run.out, "passes"), "");
 }
 
-// Bad arguments: nothing on standard output, the message and the usage on standard error.
+// Bad arguments: nothing on standard output, the message and where to look on standard error.
 struct BadArguments {
     std::vector<std::string> arguments;
     std::string message;
@@ -344,12 +343,14 @@ TEST(CalcCommand, RefusesBadValuesAndNamesWithStatusTwo) {
          "unknown value name \"old_N\" (the names are f C Qc A new_f new_C N Di l f2 C2)"},
         {{"=1"}, "unknown value name \"\" (the names are f C Qc A new_f new_C N Di l f2 C2)"},
         {{"f"}, "\"f\" is not NAME=VALUE"},
-        {{"--verbose"}, "unknown option \"--verbose\""},
+        {{"--verbose"}, "unrecognized option '--verbose'"},
+        {{"-x"}, "invalid option -- 'x'"},
+        {{"--json=yes"}, "option '--json' doesn't allow an argument"},
+        {{"--settings\x1b"}, "unrecognized option '--settings\\x1b'"},
         {{"f=1", "f=2"}, "f is given twice"},
-        {{"--json", "--json"}, "--json is given twice"},
-        {{"--settings"}, "--settings needs a file"},
-        {{"--settings="}, "--settings needs a file"},
-        {{"--settings", "a", "--settings=b"}, "--settings is given twice"},
+        {{"--settings"}, "option '--settings' requires an argument"},
+        {{"--settings="}, "option '--settings' requires an argument"},
+        {{"--", "--json"}, "\"--json\" is not NAME=VALUE"},
         {{"f2=9.8"}, "f2 needs C2, the capacitance of the second notch"},
         {{"C2=100"}, "C2 needs f2, the frequency of the second notch"},
     };
@@ -358,8 +359,7 @@ TEST(CalcCommand, RefusesBadValuesAndNamesWithStatusTwo) {
         const CalcCommandRun run = calc.run(c.arguments);
         EXPECT_EQ(run.status, nelto::kCalcBadArgument) << c.message;
         EXPECT_EQ(run.out, "") << c.message;
-        EXPECT_EQ(run.err, "nelto calc: " + c.message +
-                               "\nusage: nelto calc [--settings FILE] [NAME=VALUE ...] [--json]\n");
+        EXPECT_EQ(run.err, "nelto calc: " + c.message + "\nTry 'nelto calc --help'.\n");
     }
 }
 
@@ -417,25 +417,87 @@ TEST(CalcCommand, StartsFromTheSettingsFileAndLetsTheArgumentsOverrideIt) {
     EXPECT_EQ(Json::parse(absolute.out)["inputs"]["C"]["value"], 100);
 }
 
-TEST(CalcCommand, SaysWhenANamedSettingsFileCannotBeUsedAndGoesOnWithZeros) {
+TEST(CalcCommand, SaysWhatASettingsFileHeldThatCouldNotBeUsedAndGoesOnWithZeros) {
     const Calc calc;
     calc.write("big.dat", "14.2,47,1E39,500\r\n");
     const CalcCommandRun overflow = calc.run("--settings big.dat new_f=7.1 new_C=47");
+    EXPECT_EQ(overflow.status, nelto::kCalcDone);
     EXPECT_EQ(overflow.err,
               "nelto calc: big.dat: Overflow (2 values read; the others are 0 where not given)\n");
     EXPECT_EQ(numberOf(overflow.out, "C"), "47");
     EXPECT_EQ(numberOf(overflow.out, "Qc"), "10000");
-
-    const CalcCommandRun missing =
-        calc.run("--settings no-such.dat f=14.2 C=47 A=20 new_f=7.1 new_C=47");
-    EXPECT_EQ(missing.err,
-              "nelto calc: no-such.dat: File not found (0 values read; the others "
-              "are 0 where not given)\n");
-    EXPECT_EQ(fieldOf(missing.out, "L"), " 2672.8");
     EXPECT_EQ(calc.run("f=14.2").err, "") << "no nelto.dat is the first start, not a fault";
-    EXPECT_EQ(calc.run("--settings .").err,
-              "nelto calc: .: Path/File access error (0 values "
-              "read; the others are 0 where not given)\n");
+}
+
+TEST(CalcCommand, ANamedSettingsFileThatCannotBeReadIsAnError) {
+    const Calc calc;
+    std::filesystem::create_directory(calc.path() / "dir.dat");
+    const std::pair<std::string, std::string> cases[] = {
+        {"--settings no-such.dat f=14.2", "nelto calc: no-such.dat: File not found\n"},
+        {"--settings dir.dat f=14.2", "nelto calc: dir.dat: is a directory\n"},
+        {"--settings . --json", "nelto calc: .: is a directory\n"},
+        {"--settings=\x1b[2J", "nelto calc: \\x1b[2J: File not found\n"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const CalcCommandRun run = calc.run(words(arguments));
+        EXPECT_EQ(run.status, nelto::kCalcFailed) << arguments;
+        EXPECT_EQ(run.err, message) << arguments;
+        EXPECT_EQ(run.out, "") << arguments;
+    }
+}
+
+TEST(CalcCommand, TakesItsOptionsAsNeltoDoes) {
+    const Calc calc;
+    calc.write("a.dat", "3.5,100,12,500\r\n");
+    calc.write("b.dat", "14.2,47,20\r\n");
+    // Abbreviations, either order, the last --settings, "--" before the operands.
+    const CalcCommandRun run = calc.run("--js --settings a.dat -- --settings=b.dat");
+    EXPECT_EQ(run.status, nelto::kCalcBadArgument) << "after --, an option is an operand";
+    for (const char* arguments :
+         {"--sett a.dat --settings=b.dat --js", "C=47 --json --settings=b.dat --json",
+          "--settings=a.dat --json --settings b.dat -- A=20"}) {
+        const CalcCommandRun good = calc.run(arguments);
+        EXPECT_EQ(good.status, nelto::kCalcDone) << arguments << ": " << good.err;
+        const Json json = Json::parse(good.out);
+        EXPECT_EQ(json["settings"]["file"], "b.dat") << arguments;
+        EXPECT_EQ(json["results"]["L"]["field"], " 2672.8") << arguments;
+    }
+    const CalcCommandRun version = calc.run("-V");
+    EXPECT_EQ(version.status, nelto::kCalcDone);
+    EXPECT_TRUE(version.out.starts_with("nelto ")) << version.out;
+    EXPECT_EQ(calc.run("--version").out, version.out);
+    EXPECT_EQ(calc.run("-h").out, calc.run("--he").out);
+}
+
+TEST(CalcCommand, WithoutTheModificationsValuesReportsTheMeasurementAlone) {
+    const Calc calc;
+    const CalcCommandRun alone = calc.run("f=14.2 C=47 Qc=0 A=20");
+    EXPECT_EQ(alone.status, nelto::kCalcDone);
+    EXPECT_EQ(fieldOf(alone.out, "L"), " 2672.8");
+    EXPECT_EQ(lineOf(alone.out, "modification"),
+              "modification = not asked (new_f, new_C, N, Di and l are 0; --all calculates it "
+              "anyway)");
+    for (const char* name : {"L_new", "toroid_N", "k", "iteration", "passes", "cyl_N"}) {
+        EXPECT_EQ(lineOf(alone.out, name), "") << name;
+    }
+    const Json json = Json::parse(calc.run("f=14.2 C=47 Qc=0 A=20 --json").out);
+    EXPECT_EQ(json["modification"], "not asked");
+    EXPECT_EQ(json["iteration"], "not run");
+    EXPECT_EQ(json["passes"], 0);
+    EXPECT_FALSE(json["results"].contains("L_new"));
+
+    // --all: what the screen calculates at start, placeholders and the endless iteration.
+    const CalcCommandRun all = calc.run("f=14.2 C=47 Qc=0 A=20 --all");
+    EXPECT_EQ(lineOf(all.out, "modification"), "modification = calculated");
+    EXPECT_EQ(numberOf(all.out, "new_f"), ".000001");
+    EXPECT_EQ(numberOf(all.out, "N"), "10");
+    EXPECT_EQ(lineOf(all.out, "iteration"), "iteration = did not converge");
+
+    // Any one of the five values asks for the modification, from the file too.
+    EXPECT_EQ(lineOf(calc.run("f=14.2 C=47 A=20 l=15").out, "iteration"),
+              "iteration = did not converge");
+    calc.write("nelto.dat", "14.2,47,20,0,7.1,47,0,0,0,0\r\n");
+    EXPECT_EQ(lineOf(calc.run("").out, "iteration"), "iteration = converged");
 }
 
 TEST(CalcCommand, JsonHoldsTheInputsResultsFaultsAndTheIteration) {
@@ -487,7 +549,7 @@ TEST(CalcCommand, JsonHoldsTheInputsResultsFaultsAndTheIteration) {
 }
 
 TEST(CalcCommand, JsonMarksFaultedResultsAndListsTheFaults) {
-    const CalcCommandRun run = Calc().run("f=14.2 C=47 A=1e-30 f2=9.5 C2=100 --json");
+    const CalcCommandRun run = Calc().run("f=14.2 C=47 A=1e-30 f2=9.5 C2=100 new_f=7.1 --json");
     EXPECT_EQ(run.status, nelto::kCalcFaulted);
     const Json json = Json::parse(run.out);
     const Json& rTotal = json["results"]["R_total"];
@@ -510,6 +572,7 @@ TEST(CalcCommand, JsonMarksFaultedResultsAndListsTheFaults) {
 TEST(CalcCommand, JsonEscapesWhatItQuotes) {
     const Calc calc;
     const std::string name = "a\"b\\c\x01\x7f\xff\xc3\xa9\xc2\x9b.dat";
+    calc.write(name, "14.2,47,20\r\n");
     const CalcCommandRun run = calc.run({"--json", "--settings", name});
     Json json;
     ASSERT_NO_THROW(json = Json::parse(run.out)) << run.out;
@@ -558,12 +621,18 @@ TEST(CalcCommand, HelpListsTheValuesAndAnExample) {
     const CalcCommandRun run = Calc().run("--help");
     EXPECT_EQ(run.status, nelto::kCalcDone);
     EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(
-        run.out.starts_with("Usage: nelto calc [--settings FILE] [NAME=VALUE ...] [--json]"));
-    for (const char* name : {" f ", " C ", " Qc ", " A ", "new_f", "new_C", " N ", " Di ", " l ",
-                             "f2 C2", "--settings FILE", "--json", "Example: nelto calc "}) {
+    EXPECT_TRUE(run.out.starts_with("Usage: nelto calc [OPTION]... [NAME=VALUE]..."));
+    for (const char* name :
+         {" f ", " C ", " Qc ", " A ", "new_f", "new_C", " N ", " Di ", " l ", "f2 C2",
+          "--settings FILE", "--json", "--all", "--version", "Example: nelto calc "}) {
         EXPECT_NE(run.out.find(name), std::string::npos) << name;
     }
+    // Every exit status, and no line wider than an 80-column terminal can show without a wrap.
+    for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 ", "\n  130 "}) {
+        EXPECT_NE(run.out.find(status), std::string::npos) << status;
+    }
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79U) << line;
 }
 
 }  // namespace

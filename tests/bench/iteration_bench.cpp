@@ -34,7 +34,9 @@ class CountingTerminal : public Device {
     CountingTerminal(const CountingTerminal&) = delete;
     CountingTerminal& operator=(const CountingTerminal&) = delete;
 
-    std::chrono::microseconds pollInterval() const override { return std::chrono::microseconds{250}; }
+    std::chrono::microseconds pollInterval() const override {
+        return std::chrono::microseconds{250};
+    }
     void present(const TextScreen& screen) override {
         const std::string frame = encoder_.encode(screen);
         ++presents;

@@ -82,6 +82,11 @@ TEST(CommandLine, AnswersHelpVersionAndEveryUsageErrorWithoutRunning) {
     ASSERT_TRUE(version.starts_with("nelto " NELTO_VERSION "\nCopyright (c) 2026 The Nelto "
                                     "authors\n"))
         << version;
+    // On the 80-column terminal the program needs, no line of them wraps.
+    for (const std::string& text : {help, version, runNelto("calc --help").out}) {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79U) << line;
+    }
     struct Case {
         const char* arguments;
         int status;
@@ -329,14 +334,19 @@ TEST(CommandLine, CalcExitStatusSaysWhatHappened) {
         int status;
         const char* err;  // its beginning
     };
-    for (const Case& c : {Case{"calc --help", 0, ""}, Case{"calc f=abc", 2, "nelto calc: f=abc: "},
+    for (const Case& c : {Case{"calc --help", 0, ""}, Case{"calc -V", 0, ""},
+                          Case{"calc f=abc", 2, "nelto calc: f=abc: "},
                           Case{"calc Z=1", 2, "nelto calc: unknown value name"},
+                          Case{"calc --bogus", 2,
+                               "nelto calc: unrecognized option '--bogus'\n"
+                               "Try 'nelto calc --help'."},
+                          Case{"calc --settings=missing.dat", 1, "nelto calc: missing.dat: "},
                           Case{"calc f=14.2 C=47 A=1e-30", 3, ""},
                           Case{"calc f=14.2 C=47 A=20 f2=9.5 C2=100 new_f=7.1 new_C=47", 3, ""}}) {
         const Outcome run = runNelto(c.arguments, true);
         EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.err;
         EXPECT_TRUE(run.err.starts_with(c.err)) << c.arguments << ": " << run.err;
-        EXPECT_EQ(run.out.empty(), c.status == 2) << c.arguments;
+        EXPECT_EQ(run.out.empty(), c.status == 1 || c.status == 2) << c.arguments;
         EXPECT_FALSE(run.settingsWritten);
     }
 }

@@ -1,0 +1,178 @@
+#include "app/calc_arguments.h"
+
+#include "app/option_scan.h"
+#include "console/entry/line_editor.h"
+#include "console/entry/number_entry.h"
+#include "console/entry/number_scanner.h"
+
+namespace nelto {
+
+const std::string_view kCalcHelpText =
+    "Usage: nelto calc [OPTION]... [NAME=VALUE]...\n"
+    "\n"
+    "Prints the results that Nelto's screen shows for the input values, one line\n"
+    "each, without the screen. The values start from the settings file (nelto.dat\n"
+    "in the working directory, or FILE) and NAME=VALUE sets one of them; VALUE is\n"
+    "read as a typed value is.\n"
+    "\n"
+    "  f      notch frequency, MHz          new_f  frequency to resonate at, MHz\n"
+    "  C      series capacitance, pF        new_C  capacitance to resonate with, pF\n"
+    "  Qc     the capacitor's Q             N      present turns number\n"
+    "  A      notch depth, dB               Di     coil-former diameter, mm\n"
+    "                                       l      coil length, mm\n"
+    "  f2 C2  a second notch (MHz) with another series capacitance (pF): the\n"
+    "         coil's own capacitance Cs, its inductance without it L0 and its\n"
+    "         self-resonance f_sr\n"
+    "\n"
+    "While new_f, new_C, N, Di and l are all 0, only the measurement is calculated.\n"
+    "\n"
+    "  -h, --help           show this text\n"
+    "  -V, --version        show the version\n"
+    "      --settings FILE  start from this settings file instead of nelto.dat\n"
+    "      --json           one JSON object instead of the lines\n"
+    "      --all            the modification too while its values are 0, with\n"
+    "                       their placeholders, as the screen calculates it\n"
+    "\n"
+    "Each line is NAME = NUMBER UNIT, the number as the settings file writes it,\n"
+    "followed by the field as the screen shows it. Nothing is written to any file.\n"
+    "\n"
+    "Exit status:\n"
+    "  0    the results were written\n"
+    "  1    the file of --settings could not be read, or the results could not\n"
+    "       be written\n"
+    "  2    a bad argument (nothing is calculated)\n"
+    "  3    a result could not be calculated (a calculation fault)\n"
+    "  130  stopped by Ctrl+C\n"
+    "\n"
+    "Example: nelto calc f=14.2 C=47 Qc=0 A=20 new_f=7.1 new_C=47 N=20 Di=10 l=15\n";
+
+namespace {
+
+// The values getopt_long returns for the options without a short form.
+enum LongOnly : int { kSettings = 256, kJson, kAll };
+
+constexpr option kOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"settings", required_argument, nullptr, kSettings},
+    {"json", no_argument, nullptr, kJson},
+    {"all", no_argument, nullptr, kAll},
+    {nullptr, 0, nullptr, 0},
+};
+
+// A VALUE read as a typed entry reads its line: one number and nothing else, or the message
+// the entry would answer with.
+struct ValueScan {
+    std::optional<float> value;
+    std::string_view message;
+};
+
+ValueScan scanValue(std::string_view text) {
+    if (text.size() > kMaxLineLength) return {std::nullopt, "longer than a typed line can be"};
+    const ScanResult scan = scanNumber(text, 0);
+    switch (scan.status) {
+        case ScanStatus::Overflow:
+            return {std::nullopt, kOverflowMessage};
+        case ScanStatus::TypeMismatch:
+            return {std::nullopt, kTypeMismatchMessage};
+        case ScanStatus::Ok:
+            break;
+    }
+    if (scan.next != text.size()) return {std::nullopt, kRedoFromStart};
+    return {scan.value, {}};
+}
+
+// The place of a named value in the request, or nothing for an unknown name.
+std::optional<float>* slotOf(CalcRequest& request, std::string_view name) {
+    for (const CalcInputName& input : kCalcInputs) {
+        if (input.name == name) return &request.typed[static_cast<std::size_t>(input.value)];
+    }
+    if (name == kSecondFrequencyName) return &request.f2;
+    if (name == kSecondCapacitanceName) return &request.c2;
+    return nullptr;
+}
+
+std::string knownNames() {
+    std::string names;
+    for (const CalcInputName& input : kCalcInputs) names += std::string(input.name) + " ";
+    return names + std::string(kSecondFrequencyName) + " " + std::string(kSecondCapacitanceName);
+}
+
+// Takes one NAME=VALUE operand; the error, or "" when it is good.
+std::string takeOperand(CalcRequest& request, const std::string& operand) {
+    const std::size_t equals = operand.find('=');
+    if (equals == std::string::npos) return "\"" + printable(operand) + "\" is not NAME=VALUE";
+    const std::string_view name = std::string_view(operand).substr(0, equals);
+    std::optional<float>* slot = slotOf(request, name);
+    if (slot == nullptr) {
+        return "unknown value name \"" + printable(name) + "\" (the names are " + knownNames() +
+               ")";
+    }
+    if (slot->has_value()) return std::string(name) + " is given twice";
+    const ValueScan scan = scanValue(std::string_view(operand).substr(equals + 1));
+    if (!scan.value) return printable(operand) + ": " + std::string(scan.message);
+    *slot = scan.value;
+    return {};
+}
+
+}  // namespace
+
+std::string printable(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            out.push_back(c);
+        } else {
+            constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out.push_back(kHex[byte >> 4]);
+            out.push_back(kHex[byte & 15]);
+        }
+    }
+    return out;
+}
+
+ParsedCalcArguments parseCalcArguments(std::span<const std::string> arguments) {
+    ParsedCalcArguments parsed;
+    CalcRequest& request = parsed.request;
+    const OptionScan scan = scanOptions(arguments, kOptions, "hV", Operands::Anywhere);
+    if (!scan.error.empty()) {
+        parsed.error = printable(scan.error);
+        return parsed;
+    }
+    bool help = false, version = false;
+    for (const ScannedOption& option : scan.options) {
+        switch (option.value) {
+            case 'h':
+                help = true;
+                break;
+            case 'V':
+                version = true;
+                break;
+            case kSettings:
+                request.settingsFile = option.argument;
+                break;
+            case kJson:
+                request.json = true;
+                break;
+            case kAll:
+                request.all = true;
+                break;
+        }
+    }
+    request.action = help      ? CalcRequest::Action::Help
+                     : version ? CalcRequest::Action::Version
+                               : CalcRequest::Action::Run;
+    for (const std::string& operand : scan.operands) {
+        parsed.error = takeOperand(request, operand);
+        if (!parsed.error.empty()) return parsed;
+    }
+    if (request.f2.has_value() != request.c2.has_value()) {
+        parsed.error = request.f2 ? "f2 needs C2, the capacitance of the second notch"
+                                  : "C2 needs f2, the frequency of the second notch";
+    }
+    return parsed;
+}
+
+}  // namespace nelto

@@ -1,0 +1,69 @@
+#pragma once
+// The command line of `nelto calc`: its options, parsed as nelto's are, and its NAME=VALUE
+// operands, each VALUE read as a typed entry reads its line.
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/input_value.h"
+#include "app/screen_map.h"
+
+namespace nelto {
+
+// The help text of the command.
+extern const std::string_view kCalcHelpText;
+
+// One of the input values a NAME=VALUE operand sets: its name, unit and value line.
+struct CalcInputName {
+    std::string_view name;
+    std::string_view unit;
+    InputValue value;
+    TemplateLine line;
+};
+
+// In the order of InputValue.
+inline constexpr std::array<CalcInputName, 9> kCalcInputs{{
+    {"f", "MHz", InputValue::F, screen_map::kFValueLine},
+    {"C", "pF", InputValue::C, screen_map::kCValueLine},
+    {"Qc", "", InputValue::Qc, screen_map::kQcValueLine},
+    {"A", "dB", InputValue::A, screen_map::kAValueLine},
+    {"new_f", "MHz", InputValue::NewF, screen_map::kNewFValueLine},
+    {"new_C", "pF", InputValue::NewC, screen_map::kNewCValueLine},
+    {"N", "", InputValue::OldN, screen_map::kOldNUpperValueLine},
+    {"Di", "mm", InputValue::Di, screen_map::kDiValueLine},
+    {"l", "mm", InputValue::L, screen_map::kLengthValueLine},
+}};
+
+// The names of the second notch.
+inline constexpr std::string_view kSecondFrequencyName = "f2";
+inline constexpr std::string_view kSecondCapacitanceName = "C2";
+
+// What a command line asks for.
+struct CalcRequest {
+    enum class Action { Run, Help, Version };
+    Action action = Action::Run;
+    std::optional<std::string> settingsFile;                       // the last --settings
+    std::array<std::optional<float>, kCalcInputs.size()> typed{};  // by InputValue
+    std::optional<float> f2, c2;                                   // the second notch
+    bool json = false;
+    bool all = false;  // the modification whether or not a value of it is given
+};
+
+struct ParsedCalcArguments {
+    CalcRequest request;  // valid when error is empty
+    std::string error;    // as "f=abc: Redo from start"; empty for a good command line
+};
+
+// Parses the arguments after "calc": the options as getopt_long takes them (abbreviations, "--",
+// options and operands in any order, the last of an option given twice counts), and the
+// operands, each a NAME=VALUE given once.
+ParsedCalcArguments parseCalcArguments(std::span<const std::string> arguments);
+
+// The text with every byte that is not printable ASCII written as \xNN, so that no argument
+// can send a control byte to a terminal in a message.
+std::string printable(std::string_view text);
+
+}  // namespace nelto
