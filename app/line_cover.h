@@ -16,9 +16,10 @@ constexpr int cellNumber(int row, int column) {
 }
 
 // A line is known by the cell it starts at. Each write of a line tells the cells it covered;
-// the cells its previous write covered beyond the new end are then blanked, as far as they still
-// show what that write put there: a cell that another line or any other write has covered since
-// belongs to that write now and is left alone.
+// of the cells its previous write covered beyond the new end, those that still hold the
+// character and colour that write put there are blanked, and those that hold anything else are
+// left alone (another line, or any other write, put it there since). A later write of the very
+// same character and colour cannot be told apart from the line's own.
 class LineCover {
   public:
     LineCover();

@@ -92,18 +92,20 @@ void MainScreen::drawModificationMarker() {
 
 void MainScreen::showLine(ScreenPlace place, std::string_view fieldTemplate,
                           std::span<const FieldValue> values) {
+    const TextScreen& screen = console_.screen();
+    const std::uint64_t scrolls = screen.scrollStamp();
     console_.moveCursor(place.row, place.column);
     const std::string text = templateText(fieldTemplate, values);
     console_.writeText(text);
-    const TextScreen& screen = console_.screen();
     const int start = cellNumber(place.row, place.column);
     const int end = cellNumber(screen.cursorRow(), screen.cursorColumn());
-    if (end == start + static_cast<int>(text.size())) {
+    console_.lineBreak();
+    if (screen.scrollStamp() == scrolls) {
         lines_.written(console_.screen(), start, end);
     } else {
-        lines_.forget();  // the text scrolled the viewport: no cell is where it was
+        lines_
+            .forget();  // the text or its line break scrolled the viewport: no cell is where it was
     }
-    console_.lineBreak();
 }
 
 void MainScreen::write(const Label& label) {

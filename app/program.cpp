@@ -197,7 +197,7 @@ Stage Program::measurementCalculation() {
 Stage Program::modificationCalculation() {
     switch (runModificationCalculation(mainScreen_, inputs_, measurement_, modification_)) {
         case ModificationOutcome::Skipped:
-            counter_.raise();
+            counter_.countPass();
             return Stage::MeasurementMarker;
         case ModificationOutcome::Ready:
             return Stage::IterationPass;
@@ -227,7 +227,7 @@ Stage Program::iterationPass() {
 Stage Program::cylinderResults() {
     if (!showCylinderResults(mainScreen_, modification_)) return afterModificationFault_;
     if (counter_.value() > 0) return Stage::ModificationMarker;
-    counter_.raise();
+    counter_.countPass();
     return Stage::MeasurementMarker;
 }
 

@@ -37,6 +37,25 @@ bool isBlankCode(std::uint8_t code) {
     return code == 0 || code == ' ' || code == 255;
 }
 
+// The background that most of the blank cells want, or nothing when none is blank.
+std::optional<std::uint32_t> mostBlankBackground(const std::vector<Look>& cells) {
+    std::vector<std::pair<std::uint32_t, int>> backgrounds;
+    for (const Look& cell : cells) {
+        if (!isBlank(cell)) continue;
+        auto it = std::find_if(backgrounds.begin(), backgrounds.end(),
+                               [&](const auto& b) { return b.first == cell.background; });
+        if (it == backgrounds.end()) {
+            backgrounds.emplace_back(cell.background, 1);
+        } else {
+            ++it->second;
+        }
+    }
+    if (backgrounds.empty()) return std::nullopt;
+    return std::max_element(backgrounds.begin(), backgrounds.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
 }  // namespace
 
 FrameEncoder::FrameEncoder(FrameStyle style, int columns, int rows) : style_(style) {
@@ -186,10 +205,12 @@ FrameEncoder::Frame FrameEncoder::changes(const TextScreen& screen) {
         }
     }
     if (differing == 0) return {};
-    int top = 0, bottom = 0, count = 0;
     // Only a screen whose viewport moved since the last frame can gain by moving rows.
-    const bool scrolls = viewportMoved_ && scrollFor(screen, top, bottom, count);
-    const bool clears = erasesInPen() && differing >= columns_ * rows_ / 4;
+    const std::optional<Scroll> scrolls =
+        viewportMoved_ ? scrollFor(screen) : std::optional<Scroll>{};
+    const std::optional<std::uint32_t> clears = erasesInPen() && differing >= columns_ * rows_ / 4
+                                                    ? mostBlankBackground(want_)
+                                                    : std::nullopt;
     Frame best;
     paint_ = changed_;
     if (!scrolls && !clears) {
@@ -212,32 +233,13 @@ FrameEncoder::Frame FrameEncoder::changes(const TextScreen& screen) {
     if (scrolls) {
         // The terminal moves every row of the region: each of them is to be looked at.
         paint_ = changed_;
-        std::fill(paint_.begin() + top, paint_.begin() + bottom + 1, Span{0, columns_});
-        attempt([&](std::string& out) { scroll(top, bottom, count, out); });
+        std::fill(paint_.begin() + scrolls->top, paint_.begin() + scrolls->bottom + 1,
+                  Span{0, columns_});
+        attempt([&](std::string& out) { scroll(*scrolls, out); });
     }
     if (clears) {
         std::fill(paint_.begin(), paint_.end(), Span{0, columns_});
-        attempt([&](std::string& out) {
-            // Erased in the background that most blank cells want.
-            std::vector<std::pair<std::uint32_t, int>> backgrounds;
-            for (const Look& want : want_) {
-                if (!isBlank(want)) continue;
-                auto it = std::find_if(backgrounds.begin(), backgrounds.end(),
-                                       [&](const auto& b) { return b.first == want.background; });
-                if (it == backgrounds.end()) {
-                    backgrounds.emplace_back(want.background, 1);
-                } else {
-                    ++it->second;
-                }
-            }
-            if (backgrounds.empty()) return;
-            const auto most =
-                std::max_element(backgrounds.begin(), backgrounds.end(),
-                                 [](const auto& a, const auto& b) { return a.second < b.second; });
-            setPen(Look{U' ', known_.pen.foreground, most->first, 0}, out);
-            out += escape::kEraseScreen;
-            for (int row = 0; row < rows_; ++row) erase(row, 0, columns_);
-        });
+        attempt([&](std::string& out) { eraseScreen(*clears, out); });
     }
     known_ = std::move(bestKnown);
     return best;
@@ -295,18 +297,18 @@ int FrameEncoder::paint(std::string& out) {
     return rowsWritten;
 }
 
-// Whether moving the rows of the viewport up would leave fewer rows to write: the terminal rows
-// of the viewport and the number of rows to move them by, the count that puts the most
+// Moving the rows of the viewport up, when that would leave fewer rows to write: the terminal
+// rows of the viewport and the number of rows to move them by, the count that puts the most
 // changed rows right.
-bool FrameEncoder::scrollFor(const TextScreen& screen, int& top, int& bottom, int& count) const {
+std::optional<FrameEncoder::Scroll> FrameEncoder::scrollFor(const TextScreen& screen) const {
     const int offset = (rows_ - kRows) / 2;
-    top = screen.viewportTop() - 1 + offset;
-    bottom = screen.viewportBottom() - 1 + offset;
-    if (bottom <= top) return false;
+    const int top = screen.viewportTop() - 1 + offset;
+    const int bottom = screen.viewportBottom() - 1 + offset;
+    if (bottom <= top) return std::nullopt;
     // A single row is written more cheaply than the whole region is moved and put right.
     const auto changedRows = std::count_if(changed_.begin() + top, changed_.begin() + bottom + 1,
                                            [](const Span& span) { return !span.empty(); });
-    if (changedRows < 2) return false;
+    if (changedRows < 2) return std::nullopt;
     // Whether a terminal row shows the row wanted, looking from its first glyph on, where rows
     // differ soonest.
     const auto rowShows = [this](int wanted, int shownRow, int from) {
@@ -330,8 +332,10 @@ bool FrameEncoder::scrollFor(const TextScreen& screen, int& top, int& bottom, in
         }
         moves.push_back(glyph >= 0 && !rowShows(row, row, glyph) ? glyph : -1);
     }
-    if (std::count_if(moves.begin(), moves.end(), [](int g) { return g >= 0; }) < 2) return false;
-    int most = 0;
+    if (std::count_if(moves.begin(), moves.end(), [](int g) { return g >= 0; }) < 2) {
+        return std::nullopt;
+    }
+    int most = 0, count = 0;
     for (int k = 1; k <= std::min(bottom - top, kLongestScroll); ++k) {
         int rightAfter = 0;
         for (int row = top; row + k <= bottom; ++row) {
@@ -343,13 +347,15 @@ bool FrameEncoder::scrollFor(const TextScreen& screen, int& top, int& bottom, in
             count = k;
         }
     }
-    return most > 0;
+    if (most == 0) return std::nullopt;
+    return Scroll{top, bottom, count};
 }
 
 // Moves terminal rows top + count to bottom up to top: a scroll region around them and a delete
 // of count lines at its top; the rows that come in at the bottom are erased in the current
 // colours.
-void FrameEncoder::scroll(int top, int bottom, int count, std::string& out) {
+void FrameEncoder::scroll(const Scroll& moved, std::string& out) {
+    const int top = moved.top, bottom = moved.bottom, count = moved.count;
     out += escape::scrollRegion(top + 1, bottom + 1);
     out += escape::cursorPosition(top + 1, 1);
     out += escape::deleteLines(count);
@@ -368,6 +374,12 @@ void FrameEncoder::scroll(int top, int bottom, int count, std::string& out) {
     }
     // Setting the region moves the cursor; where to is left to the terminal.
     known_.cursorRow = known_.cursorColumn = -1;
+}
+
+void FrameEncoder::eraseScreen(std::uint32_t background, std::string& out) {
+    setPen(Look{U' ', known_.pen.foreground, background, 0}, out);
+    out += escape::kEraseScreen;
+    for (int row = 0; row < rows_; ++row) erase(row, 0, columns_);
 }
 
 void FrameEncoder::erase(int row, int from, int to) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,8 +98,15 @@ class FrameEncoder {
     void resolvePalette(const TextScreen& screen);
     // Writes the cells of the spans in paint_ that differ; the number of rows written to.
     int paint(std::string& out);
-    bool scrollFor(const TextScreen& screen, int& top, int& bottom, int& count) const;
-    void scroll(int top, int bottom, int count, std::string& out);
+    // Terminal rows [top, bottom] moved up by count rows.
+    struct Scroll {
+        int top = 0, bottom = 0, count = 0;
+    };
+    // The scroll of the viewport's rows that leaves the fewest rows to write, if any helps.
+    std::optional<Scroll> scrollFor(const TextScreen& screen) const;
+    void scroll(const Scroll& moved, std::string& out);
+    // Erases the whole terminal in the pen with this background.
+    void eraseScreen(std::uint32_t background, std::string& out);
     bool erasesInPen() const;
     std::string notice();
     // Fills want_ for the span of a terminal row.

@@ -9,18 +9,18 @@ namespace {
 TEST(PassCounter, StartsAtZeroAndCountsEachRaise) {
     nelto::PassCounter counter;
     EXPECT_EQ(counter.value(), 0);
-    counter.raise();
+    counter.countPass();
     EXPECT_EQ(counter.value(), 1);
-    counter.raise();
+    counter.countPass();
     EXPECT_EQ(counter.value(), 2);
 }
 
 TEST(PassCounter, StaysAtItsLargestValueInsteadOfWrappingToNegative) {
     nelto::PassCounter counter;
-    for (int i = 0; i < 32767; ++i) counter.raise();
+    for (int i = 0; i < 32767; ++i) counter.countPass();
     EXPECT_EQ(counter.value(), 32767);
-    counter.raise();
-    counter.raise();
+    counter.countPass();
+    counter.countPass();
     EXPECT_EQ(counter.value(), 32767) << "a wrapped counter would bring the start-up order back";
 }
 

@@ -76,7 +76,8 @@ TEST(KeyDecoderXterm, CursorKeysFunctionKeysAndModifiersInNormalAndApplicationMo
 std::string xtermBytes(pc::Key key, pc::Modifiers m) {
     using pc::Key;
     const int bits = (m.shift ? 1 : 0) | (m.alt ? 2 : 0) | (m.ctrl ? 4 : 0);
-    const std::string modifier = bits ? ";" + std::to_string(1 + bits) : "";
+    std::string modifier;  // appended, not prefixed: GCC 12 warns of a prefix (-Wrestrict)
+    if (bits) modifier.append(";").append(std::to_string(1 + bits));
     const auto letter = [&](char final) {
         return bits ? "\x1b[1" + modifier + final : std::string("\x1b[") + final;
     };
