@@ -1,5 +1,7 @@
 // The main screen as the program draws it: frame, value lines and the section underline.
 
+#include "app/main_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -139,6 +141,25 @@ TEST(MainScreen, UpperOldNLineGainsItsTwoTrailingBlanksOnRedraw) {
         EXPECT_EQ(session.colourAt(11, column), 7) << column;
         EXPECT_EQ(session.colourAt(16, column), 0) << column;
     }
+}
+
+TEST(MainScreen, ALineWhoseLineBreakScrolledLeavesWhatOthersWroteWhereItStood) {
+    nelto::testing::ScriptedDevice device;
+    nelto::Console console{device};
+    nelto::MainScreen screen{console};
+    console.setUpScreen();
+    console.setTextViewport(1, 28);
+    const nelto::ScreenPlace lastRow{28, 68};
+    // "-> 1234567.0" to column 80 of the viewport's last row: the line break scrolls.
+    const nelto::FieldValue wide = 1234567.0f, narrow = 1.0f;
+    screen.showLine(lastRow, "-> ###.#", std::span(&wide, 1));
+    ASSERT_EQ(console.screen().rowText(27).substr(67), "-> %1234567.0");
+    // Another write puts what the line's tail was where that tail stood before the scroll.
+    console.moveCursor(28, 76);
+    console.writeText("567.0");
+    // The line written again shorter: what the other write put there is its own, and stays.
+    screen.showLine(lastRow, "-> ###.#", std::span(&narrow, 1));
+    EXPECT_EQ(console.screen().rowText(27).substr(67), "->   1.0567.0");
 }
 
 }  // namespace
