@@ -1,6 +1,5 @@
 #include "app/calc_arguments.h"
 
-#include "app/option_scan.h"
 #include "console/entry/line_editor.h"
 #include "console/entry/number_entry.h"
 #include "console/entry/number_scanner.h"
@@ -117,53 +116,18 @@ std::string takeOperand(CalcRequest& request, const std::string& operand) {
 
 }  // namespace
 
-std::string printable(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7f) {
-            out.push_back(c);
-        } else {
-            constexpr char kHex[] = "0123456789abcdef";
-            out += "\\x";
-            out.push_back(kHex[byte >> 4]);
-            out.push_back(kHex[byte & 15]);
-        }
-    }
-    return out;
-}
-
 ParsedCalcArguments parseCalcArguments(std::span<const std::string> arguments) {
     ParsedCalcArguments parsed;
     CalcRequest& request = parsed.request;
-    const OptionScan scan = scanOptions(arguments, kOptions, "hV", Operands::Anywhere);
-    if (!scan.error.empty()) {
-        parsed.error = printable(scan.error);
-        return parsed;
-    }
-    bool help = false, version = false;
+    const OptionScan scan = scanOptions(arguments, kOptions);
+    parsed.error = scan.error;
+    if (!scan.error.empty()) return parsed;
+    request.action = scan.action;
     for (const ScannedOption& option : scan.options) {
-        switch (option.value) {
-            case 'h':
-                help = true;
-                break;
-            case 'V':
-                version = true;
-                break;
-            case kSettings:
-                request.settingsFile = option.argument;
-                break;
-            case kJson:
-                request.json = true;
-                break;
-            case kAll:
-                request.all = true;
-                break;
-        }
+        if (option.value == kSettings) request.settingsFile = option.argument;
+        request.json |= option.value == kJson;
+        request.all |= option.value == kAll;
     }
-    request.action = help      ? CalcRequest::Action::Help
-                     : version ? CalcRequest::Action::Version
-                               : CalcRequest::Action::Run;
     for (const std::string& operand : scan.operands) {
         parsed.error = takeOperand(request, operand);
         if (!parsed.error.empty()) return parsed;

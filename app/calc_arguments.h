@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/input_value.h"
+#include "app/option_scan.h"
 #include "app/screen_map.h"
 
 namespace nelto {
@@ -43,7 +44,6 @@ inline constexpr std::string_view kSecondCapacitanceName = "C2";
 
 // What a command line asks for.
 struct CalcRequest {
-    enum class Action { Run, Help, Version };
     Action action = Action::Run;
     std::optional<std::string> settingsFile;                       // the last --settings
     std::array<std::optional<float>, kCalcInputs.size()> typed{};  // by InputValue
@@ -61,9 +61,5 @@ struct ParsedCalcArguments {
 // options and operands in any order, the last of an option given twice counts), and the
 // operands, each a NAME=VALUE given once.
 ParsedCalcArguments parseCalcArguments(std::span<const std::string> arguments);
-
-// The text with every byte that is not printable ASCII written as \xNN, so that no argument
-// can send a control byte to a terminal in a message.
-std::string printable(std::string_view text);
 
 }  // namespace nelto

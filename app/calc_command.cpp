@@ -98,11 +98,11 @@ CalcCommandRun runCalcCommand(std::span<const std::string> arguments,
     }
     const CalcRequest& request = parsed.request;
     switch (request.action) {
-        case CalcRequest::Action::Help:
+        case Action::Help:
             return {kCalcDone, std::string(kCalcHelpText), ""};
-        case CalcRequest::Action::Version:
+        case Action::Version:
             return {kCalcDone, std::string(kVersionText), ""};
-        case CalcRequest::Action::Run:
+        case Action::Run:
             break;
     }
     const SettingsFile settings = readSettings(request, environment);

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/option_scan.h"
 #include "settings/settings_file.h"
@@ -85,21 +87,13 @@ std::string settingsFileProblem(const std::string& file) {
 
 ParsedCommandLine parseCommandLine(std::span<char* const> args) {
     ParsedCommandLine parsed;
-    const OptionScan scan = scanOptions(args, kOptions, "hV", Operands::EndOptions);
-    if (!scan.error.empty()) {
-        parsed.error = scan.error;
-        return parsed;
-    }
+    const OptionScan scan =
+        scanOptions(std::vector<std::string>(args.begin(), args.end()), kOptions);
+    parsed.error = scan.error;
+    if (!scan.error.empty()) return parsed;
     CommandLine& line = parsed.line;
-    bool help = false, version = false;
     for (const ScannedOption& option : scan.options) {
         switch (option.value) {
-            case 'h':
-                help = true;
-                break;
-            case 'V':
-                version = true;
-                break;
             case kTerminal:
             case kWindow: {
                 const Display asked = option.value == kWindow ? Display::Window : Display::Terminal;
@@ -119,11 +113,11 @@ ParsedCommandLine parseCommandLine(std::span<char* const> args) {
         }
     }
     if (!scan.operands.empty()) {
-        parsed.error = "extra operand '" + scan.operands.front() + "'";
+        parsed.error = "extra operand '" + printable(scan.operands.front()) + "'";
         return parsed;
     }
     parsed.error = checkedCombination(line);
-    line.action = help ? Action::Help : version ? Action::Version : Action::Run;
+    line.action = scan.action;
     return parsed;
 }
 

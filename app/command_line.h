@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/option_scan.h"
+
 namespace nelto {
 
 // The help text (--help) and the version text (--version). The help lists the window's options
@@ -19,7 +21,6 @@ extern const std::string_view kVersionText;
 inline constexpr int kUsageStatus = 2;
 
 enum class Display { Automatic, Terminal, Window };  // Automatic: as the program finds
-enum class Action { Run, Help, Version };
 
 struct CommandLine {
     Action action = Action::Run;
@@ -34,11 +35,9 @@ struct ParsedCommandLine {
     std::string error;  // as "unrecognized option '--x'"; empty for a command line Nelto takes
 };
 
-// Parses the arguments after the program's name the way getopt_long does: long options may be
-// abbreviated and take their argument as "--font FILE" or "--font=FILE", "-h" and "-V" may be
-// grouped, "--" ends the options; Nelto takes no other arguments. An option given twice counts
-// once (the last file given counts); --terminal excludes --window and --font. Help wins over
-// version when both are asked for.
+// Parses the arguments after the program's name in the grammar of scanOptions; Nelto takes no
+// operands. An option given twice counts once (the last file given counts); --terminal excludes
+// --window and --font.
 ParsedCommandLine parseCommandLine(std::span<char* const> args);
 
 // Where the values are kept: the directory and the file's name in it, "nelto.dat" in the working

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "console/screen/utf8.h"
 
@@ -14,8 +15,7 @@ template <typename Number>
 std::string shortest(Number value) {
     if (!std::isfinite(value)) return "null";
     char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
 }  // namespace
@@ -41,84 +41,51 @@ std::string jsonString(std::string_view text) {
     return out + "\"";
 }
 
-void JsonWriter::startItem() {
-    if (afterKey_) {
-        afterKey_ = false;
-        return;
-    }
-    if (open_.empty()) return;
+void JsonWriter::next() {
+    if (std::exchange(afterKey_, false) || open_.empty()) return;
     Container& container = open_.back();
-    if (container.members > 0) out_ += ',';
-    if (container.layout == Layout::Lines) {
-        out_ += '\n';
-        out_.append(2 * open_.size(), ' ');
-    } else if (container.members > 0) {
-        out_ += ' ';
-    }
-    ++container.members;
+    if (container.members++ > 0) out_ += container.oneLine ? ", " : ",";
+    if (!container.oneLine) out_ += "\n" + std::string(2 * open_.size(), ' ');
 }
 
-JsonWriter& JsonWriter::begin(char bracket, Layout layout) {
-    startItem();
+JsonWriter& JsonWriter::open(char bracket, bool oneLine) {
+    next();
     out_ += bracket;
-    open_.push_back({layout});
+    open_.push_back({bracket == '{' ? '}' : ']', oneLine});
     return *this;
 }
 
-JsonWriter& JsonWriter::end(char bracket) {
+JsonWriter& JsonWriter::close() {
     const Container container = open_.back();
     open_.pop_back();
-    if (container.layout == Layout::Lines && container.members > 0) {
-        out_ += '\n';
-        out_.append(2 * open_.size(), ' ');
+    if (!container.oneLine && container.members > 0) {
+        out_ += "\n" + std::string(2 * open_.size(), ' ');
     }
-    out_ += bracket;
+    out_ += container.closing;
     return *this;
-}
-
-JsonWriter& JsonWriter::beginObject(Layout layout) {
-    return begin('{', layout);
-}
-JsonWriter& JsonWriter::endObject() {
-    return end('}');
-}
-JsonWriter& JsonWriter::beginArray(Layout layout) {
-    return begin('[', layout);
-}
-JsonWriter& JsonWriter::endArray() {
-    return end(']');
 }
 
 JsonWriter& JsonWriter::key(std::string_view name) {
-    startItem();
+    next();
     out_ += jsonString(name) + ": ";
     afterKey_ = true;
     return *this;
 }
 
-JsonWriter& JsonWriter::raw(std::string_view text) {
-    startItem();
+JsonWriter& JsonWriter::literal(std::string_view text) {
+    next();
     out_ += text;
     return *this;
 }
 
 JsonWriter& JsonWriter::string(std::string_view text) {
-    return raw(jsonString(text));
+    return literal(jsonString(text));
 }
 JsonWriter& JsonWriter::number(float value) {
-    return raw(shortest(value));
+    return literal(shortest(value));
 }
 JsonWriter& JsonWriter::number(double value) {
-    return raw(shortest(value));
-}
-JsonWriter& JsonWriter::integer(std::int64_t value) {
-    return raw(std::to_string(value));
-}
-JsonWriter& JsonWriter::boolean(bool value) {
-    return raw(value ? "true" : "false");
-}
-JsonWriter& JsonWriter::null() {
-    return raw("null");
+    return literal(shortest(value));
 }
 
 }  // namespace nelto

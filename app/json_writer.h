@@ -3,7 +3,6 @@
 // its own (two blanks of indentation a level) or on one line, strings escaped, numbers written as
 // the shortest decimal that reads back as the same value.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,37 +11,29 @@ namespace nelto {
 
 class JsonWriter {
   public:
-    // How a container is laid out: one member a line, or all on the line it opens on.
-    enum class Layout { Lines, Inline };
-
-    JsonWriter& beginObject(Layout layout = Layout::Lines);
-    JsonWriter& endObject();
-    JsonWriter& beginArray(Layout layout = Layout::Lines);
-    JsonWriter& endArray();
+    // Opens an object ('{') or an array ('['): one member a line, or all on one line.
+    JsonWriter& open(char bracket, bool oneLine = false);
+    JsonWriter& close();
     // Names the member whose value comes next.
     JsonWriter& key(std::string_view name);
-
     JsonWriter& string(std::string_view text);
-    // A float or a double as the shortest decimal that reads back as it; null when not finite.
+    // The shortest decimal that reads back as the same float or double; null when not finite.
     JsonWriter& number(float value);
     JsonWriter& number(double value);
-    JsonWriter& integer(std::int64_t value);
-    JsonWriter& boolean(bool value);
-    JsonWriter& null();
+    // A value as it stands: true, false, null or a whole number.
+    JsonWriter& literal(std::string_view text);
 
     // The text written so far, ended by a line break.
     std::string text() const { return out_ + "\n"; }
 
   private:
     struct Container {
-        Layout layout;
+        char closing;
+        bool oneLine;
         int members = 0;
     };
-    // The separator and the line before a member or an element.
-    void startItem();
-    JsonWriter& begin(char bracket, Layout layout);
-    JsonWriter& end(char bracket);
-    JsonWriter& raw(std::string_view text);
+    // The separator and the line break before a member or an element.
+    void next();
 
     std::string out_;
     std::vector<Container> open_;

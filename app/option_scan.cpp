@@ -3,6 +3,9 @@
 namespace nelto {
 namespace {
 
+// ":": a missing argument is told apart from an unknown option.
+constexpr const char* kShortOptions = ":hV";
+
 // The name an option is known by in a message: "--name" where it has a long form.
 std::string displayName(std::span<const option> options, int value) {
     for (const option& o : options) {
@@ -29,80 +32,72 @@ std::vector<std::string> candidates(std::span<const option> options, std::string
 // would print itself, under the program's path rather than its name).
 std::string optionError(std::span<const option> options, int result, int letter,
                         std::string_view argument) {
-    if (result == ':') {
-        if (argument.starts_with("--")) {
-            return "option '" + displayName(options, letter) + "' requires an argument";
-        }
-        return std::string("option requires an argument -- '") + static_cast<char>(letter) + "'";
-    }
+    if (result == ':') return "option '" + displayName(options, letter) + "' requires an argument";
     if (letter == 0) {
         const std::vector<std::string> possible = candidates(options, argument);
-        if (possible.size() > 1) {
-            std::string error = "option '" + std::string(argument.substr(0, argument.find('='))) +
-                                "' is ambiguous; possibilities:";
-            for (const std::string& name : possible) error += " " + name;
-            return error;
-        }
-        return "unrecognized option '" + std::string(argument) + "'";
+        if (possible.size() < 2) return "unrecognized option '" + std::string(argument) + "'";
+        std::string error = "option '" + std::string(argument.substr(0, argument.find('='))) +
+                            "' is ambiguous; possibilities:";
+        for (const std::string& name : possible) error += " " + name;
+        return error;
     }
+    // -h and -V never fail, so a known letter is one of the long forms given an argument.
     if (argument.starts_with("--")) {
         return "option '" + displayName(options, letter) + "' doesn't allow an argument";
     }
     return std::string("invalid option -- '") + static_cast<char>(letter) + "'";
 }
 
-bool requiresArgument(std::span<const option> options, int value, std::string_view shortOptions) {
-    for (const option& o : options) {
-        if (o.name != nullptr && o.val == value) return o.has_arg == required_argument;
-    }
-    const std::size_t at = shortOptions.find(static_cast<char>(value));
-    return at != std::string_view::npos && at + 1 < shortOptions.size() &&
-           shortOptions[at + 1] == ':';
-}
-
 }  // namespace
 
-OptionScan scanOptions(std::span<char* const> arguments, std::span<const option> options,
-                       std::string_view shortOptions, Operands operands) {
-    // getopt_long reads argv with a program name first and a null pointer at the end; it may
-    // reorder the array, so it gets a copy.
+OptionScan scanOptions(std::span<const std::string> arguments, std::span<const option> options) {
+    // getopt_long reads argv with a program name first and a null pointer at the end; it
+    // reorders the array, so it gets copies.
+    std::vector<std::string> copies(arguments.begin(), arguments.end());
     std::vector<char*> argv{const_cast<char*>("nelto")};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    for (std::string& copy : copies) argv.push_back(copy.data());
     argv.push_back(nullptr);
-    const int argc = static_cast<int>(arguments.size() + 1);
-    // "+": options end at the first operand; ":": a missing argument is told apart.
-    const std::string shortSpec =
-        (operands == Operands::EndOptions ? "+:" : ":") + std::string(shortOptions);
+    const int argc = static_cast<int>(copies.size() + 1);
 
     OptionScan scan;
+    bool help = false, version = false;
     optind = 0;  // a new scan (glibc), so that a second one starts afresh
     opterr = 0;  // the errors are told by the caller, in the command's name
     for (;;) {
-        const int result =
-            getopt_long(argc, argv.data(), shortSpec.c_str(), options.data(), nullptr);
+        const int result = getopt_long(argc, argv.data(), kShortOptions, options.data(), nullptr);
         if (result == -1) break;
         if (result == '?' || result == ':') {
-            scan.error = optionError(options, result, optopt, argv[optind - 1]);
+            scan.error = printable(optionError(options, result, optopt, argv[optind - 1]));
             return scan;
         }
-        std::string argument = optarg != nullptr ? optarg : "";
-        if (argument.empty() && requiresArgument(options, result, shortOptions)) {
+        help |= result == 'h';
+        version |= result == 'V';
+        if (result == 'h' || result == 'V') continue;
+        if (optarg != nullptr && *optarg == '\0') {
             scan.error = "option '" + displayName(options, result) + "' requires an argument";
             return scan;
         }
-        scan.options.push_back({result, std::move(argument)});
+        scan.options.push_back({result, optarg != nullptr ? optarg : ""});
     }
+    scan.action = help ? Action::Help : version ? Action::Version : Action::Run;
     scan.operands.assign(argv.begin() + optind, argv.begin() + argc);
     return scan;
 }
 
-OptionScan scanOptions(std::span<const std::string> arguments, std::span<const option> options,
-                       std::string_view shortOptions, Operands operands) {
-    std::vector<std::string> copies(arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    argv.reserve(copies.size());
-    for (std::string& copy : copies) argv.push_back(copy.data());
-    return scanOptions(std::span<char* const>(argv), options, shortOptions, operands);
+std::string printable(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            out.push_back(c);
+        } else {
+            constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out.push_back(kHex[byte >> 4]);
+            out.push_back(kHex[byte & 15]);
+        }
+    }
+    return out;
 }
 
 }  // namespace nelto

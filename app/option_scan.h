@@ -1,46 +1,44 @@
 #pragma once
 // The one command-line grammar of Nelto's commands: getopt_long's, with its errors in its own
-// words, for a table of options.
+// words, for a table of options that holds -h/--help and -V/--version.
 
 #include <getopt.h>
 
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace nelto {
 
-// One option as the command line gave it: the value of its `option` entry (or its short
-// letter), and its argument ("" for an option without one).
+// What a command line asks for; help wins over the version when both are asked for.
+enum class Action { Run, Help, Version };
+
+// One option as the command line gave it: the value of its `option` entry, and its argument
+// ("" for an option without one).
 struct ScannedOption {
     int value;
     std::string argument;
 };
 
-// A command line scanned: its options in their order, its operands, or what is wrong with it.
+// A command line scanned: its action, its other options in their order and its operands, or
+// what is wrong with it.
 struct OptionScan {
+    Action action = Action::Run;
     std::vector<ScannedOption> options;
     std::vector<std::string> operands;
     std::string error;  // as "unrecognized option '--x'"; empty for a good command line
 };
 
-// How operands and options may mix.
-enum class Operands {
-    EndOptions,  // the first operand ends the options (getopt's "+")
-    Anywhere,    // options and operands in any order (getopt's permutation)
-};
-
 // Scans the arguments after a command's name as getopt_long does: long options may be
 // abbreviated as long as the abbreviation is unambiguous, take their argument as "--x FILE" or
-// "--x=FILE", short options may be grouped, "--" ends the options. `options` ends with an all-zero
-// entry; `shortOptions` lists the short ones as getopt has them (without a leading "+" or ":").
-// An option that requires an argument and is given an empty one is an error too.
-OptionScan scanOptions(std::span<const std::string> arguments, std::span<const option> options,
-                       std::string_view shortOptions, Operands operands);
+// "--x=FILE", the short -h and -V may be grouped, options and operands may come in any order,
+// and "--" ends the options. `options` ends with an all-zero entry. An option that requires an
+// argument and is given an empty one is an error too. Every byte of the error that is not
+// printable ASCII is written as \xNN.
+OptionScan scanOptions(std::span<const std::string> arguments, std::span<const option> options);
 
-// The same for a main's argv after the program's name.
-OptionScan scanOptions(std::span<char* const> arguments, std::span<const option> options,
-                       std::string_view shortOptions, Operands operands);
+// The text with every byte that is not printable ASCII written as \xNN, so that no argument
+// can send a control byte to a terminal in a message.
+std::string printable(std::string_view text);
 
 }  // namespace nelto

@@ -15,6 +15,7 @@ enum : int { kSettings = 256, kSweep, kJson };
 
 constexpr option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
     {"settings", required_argument, nullptr, kSettings},
     {"sweep", required_argument, nullptr, kSweep},
     {"json", no_argument, nullptr, kJson},
@@ -28,11 +29,13 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-// The options as "value:argument" words and the operands, or the error.
-std::string scanned(const std::string& line, Operands operands) {
-    const OptionScan scan = scanOptions(words(line), kOptions, "h", operands);
+// The action, the options as "value:argument" words and the operands, or the error.
+std::string scanned(const std::string& line) {
+    const OptionScan scan = scanOptions(words(line), kOptions);
     if (!scan.error.empty()) return "error: " + scan.error;
-    std::string out;
+    std::string out = scan.action == Action::Help      ? "help "
+                      : scan.action == Action::Version ? "version "
+                                                       : "";
     for (const ScannedOption& o : scan.options) {
         out += std::to_string(o.value) + ":" + o.argument + " ";
     }
@@ -42,35 +45,28 @@ std::string scanned(const std::string& line, Operands operands) {
 }
 
 TEST(OptionScan, TakesOptionsAndOperandsAsGetoptLongDoes) {
-    struct Case {
-        const char* line;
-        Operands operands;
-        const char* expected;
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "|"},
+        {"--json a=1 --settings x b=2", "258: 256:x | a=1 b=2"},
+        {"--se=x --sw y --js", "256:x 257:y 258: |"},
+        {"-- --json", "| --json"},
+        {"-hV", "help |"},
+        {"--vers a=1", "version | a=1"},
+        {"--s x", "error: option '--s' is ambiguous; possibilities: '--settings' '--sweep'"},
+        {"--s=x", "error: option '--s' is ambiguous; possibilities: '--settings' '--sweep'"},
+        {"--x", "error: unrecognized option '--x'"},
+        {"a=1 --x=2", "error: unrecognized option '--x=2'"},
+        {"--x\x1b[2J", "error: unrecognized option '--x\\x1b[2J'"},
+        {"-q", "error: invalid option -- 'q'"},
+        {"--json=1", "error: option '--json' doesn't allow an argument"},
+        {"--he=1", "error: option '--help' doesn't allow an argument"},
+        {"--settings", "error: option '--settings' requires an argument"},
+        {"--sweep=", "error: option '--sweep' requires an argument"},
     };
-    const Case cases[] = {
-        {"", Operands::Anywhere, "|"},
-        {"--json a=1 --settings x b=2", Operands::Anywhere, "258: 256:x | a=1 b=2"},
-        {"--json a=1 --settings x", Operands::EndOptions, "258: | a=1 --settings x"},
-        {"--se=x --sw y --js", Operands::Anywhere, "256:x 257:y 258: |"},
-        {"-- --json", Operands::Anywhere, "| --json"},
-        {"-hh", Operands::Anywhere, "104: 104: |"},
-        {"--s x", Operands::Anywhere,
-         "error: option '--s' is ambiguous; possibilities: '--settings' '--sweep'"},
-        {"--s=x", Operands::Anywhere,
-         "error: option '--s' is ambiguous; possibilities: '--settings' '--sweep'"},
-        {"--x", Operands::Anywhere, "error: unrecognized option '--x'"},
-        {"a=1 --x=2", Operands::Anywhere, "error: unrecognized option '--x=2'"},
-        {"-q", Operands::Anywhere, "error: invalid option -- 'q'"},
-        {"--json=1", Operands::Anywhere, "error: option '--json' doesn't allow an argument"},
-        {"--he=1", Operands::Anywhere, "error: option '--help' doesn't allow an argument"},
-        {"--settings", Operands::Anywhere, "error: option '--settings' requires an argument"},
-        {"--sweep=", Operands::Anywhere, "error: option '--sweep' requires an argument"},
-    };
-    for (const Case& c : cases) {
+    for (const auto& [line, expected] : cases) {
         // A failed scan between two shows that each starts afresh.
-        EXPECT_NE(scanned("--json --x --settings", Operands::Anywhere).find("error"),
-                  std::string::npos);
-        EXPECT_EQ(scanned(c.line, c.operands), c.expected) << c.line;
+        EXPECT_NE(scanned("--json --x --settings").find("error"), std::string::npos);
+        EXPECT_EQ(scanned(line), expected) << line;
     }
 }
 
