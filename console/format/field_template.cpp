@@ -1,8 +1,5 @@
 #include "console/format/field_template.h"
 
-#include <cassert>
-
-#include "console/screen/console.h"
 #include "console/screen/fault.h"
 
 namespace nelto {
@@ -80,51 +77,12 @@ std::vector<TemplateField> parseTemplate(std::string_view fieldTemplate) {
     return fields;
 }
 
-TemplateWalk::TemplateWalk(std::string_view fieldTemplate)
-    : template_(fieldTemplate), fields_(parseTemplate(fieldTemplate)) {}
-
-std::string TemplateWalk::next(FieldValue value) {
-    std::string text;
-    appendNext(template_, fields_, pending_, value, text);
-    return text;
-}
-
 std::string templateText(std::string_view fieldTemplate, std::span<const FieldValue> values) {
     return walkedText(fieldTemplate, values);
 }
 
 std::string templateText(std::string_view fieldTemplate, std::span<const float> values) {
     return walkedText(fieldTemplate, values);
-}
-
-void TemplateRenderer::beginTemplate(std::string_view fieldTemplate) {
-    walk_ = TemplateWalk(fieldTemplate);
-    inProgress_ = true;
-}
-
-void TemplateRenderer::putValue(FieldValue value) {
-    assert(inProgress_ && "beginTemplate starts every template line");
-    if (inProgress_) console_.writeText(walk_.next(value));
-}
-
-void TemplateRenderer::putLastValue(FieldValue value) {
-    putValue(value);
-    console_.lineBreak();
-    inProgress_ = false;
-}
-
-void renderTemplate(Console& console, std::string_view fieldTemplate, FieldValue value) {
-    TemplateRenderer renderer(console);
-    renderer.beginTemplate(fieldTemplate);
-    renderer.putLastValue(value);
-}
-
-void renderTemplate(Console& console, std::string_view fieldTemplate, FieldValue first,
-                    FieldValue second) {
-    TemplateRenderer renderer(console);
-    renderer.beginTemplate(fieldTemplate);
-    renderer.putValue(first);
-    renderer.putLastValue(second);
 }
 
 }  // namespace nelto

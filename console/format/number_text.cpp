@@ -62,8 +62,4 @@ std::string numberLine(std::span<const float> values) {
     return line;
 }
 
-void writeNumberLine(std::ostream& out, std::span<const float> values) {
-    out << numberLine(values);
-}
-
 }  // namespace nelto

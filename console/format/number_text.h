@@ -1,7 +1,6 @@
 #pragma once
 // The number text of a 32-bit value and the comma-separated number line of the settings file.
 
-#include <ostream>
 #include <span>
 #include <string>
 
@@ -14,8 +13,5 @@ std::string numberText(float value);
 
 // The number texts of the values joined by "," without blanks, followed by CR LF.
 std::string numberLine(std::span<const float> values);
-
-// Writes numberLine(values) to an open binary stream.
-void writeNumberLine(std::ostream& out, std::span<const float> values);
 
 }  // namespace nelto

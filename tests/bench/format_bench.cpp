@@ -68,7 +68,9 @@ void resultLine(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         console.moveCursor(10, 1);
-        nelto::renderTemplate(console, "   f =####.## MHz  ", kValues[i++ % kValues.size()]);
+        const nelto::FieldValue value = kValues[i++ % kValues.size()];
+        console.writeText(nelto::templateText("   f =####.## MHz  ", std::span(&value, 1)));
+        console.lineBreak();
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/screen/console.h"
 #include "console/screen/fault.h"
-#include "tests/support/scripted_device.h"
 
 namespace nelto {
 namespace {
@@ -75,63 +73,6 @@ TEST(TemplateTextTest, RejectsTemplatesWithoutFieldsAndOverlongFields) {
             EXPECT_STREQ(fault.what(), "Illegal function call") << bad;
         }
     }
-}
-
-class TemplateRendererTest : public ::testing::Test {
-  protected:
-    TemplateRendererTest() : console(device) { console.setUpScreen(); }
-
-    std::string row(int r) const { return console.screen().rowText(r); }
-    static std::string padded(std::string text) {
-        text.resize(kColumns, ' ');
-        return text;
-    }
-
-    testing::ScriptedDevice device;
-    Console console;
-};
-
-TEST_F(TemplateRendererTest, WritesTheWholeLineAtTheCursorAndBreaksTheLine) {
-    console.moveCursor(4, 1);
-    console.writeText(std::string(40, 'x'));
-    console.moveCursor(4, 1);
-    // The trailing blank of the template overwrites what stood there.
-    renderTemplate(console, "-> new N =#####.#   ( ###.# ) ", 12.5F, 3.25F);
-    EXPECT_EQ(row(4), padded("-> new N =   12.5   (   3.3 ) " + std::string(10, 'x')));
-    EXPECT_EQ(console.screen().cursorRow(), 5);
-    EXPECT_EQ(console.screen().cursorColumn(), 1);
-}
-
-TEST_F(TemplateRendererTest, WritesEachStepAsItsValueArrives) {
-    console.moveCursor(2, 1);
-    TemplateRenderer renderer(console);
-    renderer.beginTemplate("-> new N =#####.#   ( ###.# )");
-    EXPECT_EQ(console.screen().cursorColumn(), 1);
-    renderer.putValue(12.5F);
-    EXPECT_EQ(row(2), padded("-> new N =   12.5   ( "));
-    EXPECT_EQ(console.screen().cursorColumn(), 23);
-    renderer.putLastValue(kMarkedValue);
-    EXPECT_EQ(row(2), padded("-> new N =   12.5   ( ----- )"));
-    EXPECT_EQ(console.screen().cursorRow(), 3);
-    EXPECT_EQ(console.screen().cursorColumn(), 1);
-}
-
-TEST_F(TemplateRendererTest, StartsAtTheCursorColumnAndWrapsWithoutMovingTheText) {
-    console.moveCursor(7, 75);
-    renderTemplate(console, "f=####.##|", -1234.5F);  // 12 characters from column 75
-    EXPECT_EQ(row(7), padded(std::string(74, ' ') + "f=%-12"));
-    EXPECT_EQ(row(8), padded("34.50|"));
-    EXPECT_EQ(console.screen().cursorRow(), 9);
-    EXPECT_EQ(console.screen().cursorColumn(), 1);
-}
-
-TEST_F(TemplateRendererTest, BadTemplateFaultsBeforeWritingAnything) {
-    console.moveCursor(3, 5);
-    EXPECT_THROW(renderTemplate(console, "", 1.0F), Fault);
-    EXPECT_THROW(renderTemplate(console, "no field", 1.0F), Fault);
-    EXPECT_EQ(row(3), padded(""));
-    EXPECT_EQ(console.screen().cursorRow(), 3);
-    EXPECT_EQ(console.screen().cursorColumn(), 5);
 }
 
 }  // namespace

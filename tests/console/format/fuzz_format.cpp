@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         NullDevice device;
         nelto::Console console(device);
         console.setUpScreen();
-        nelto::renderTemplate(console, fieldTemplate, fieldValues[0], fieldValues[1]);
+        console.writeText(text);  // as the main screen writes it
+        console.lineBreak();
         require(!text.empty());
     } catch (const nelto::Fault&) {
         // An empty template, one without a field, or a field over 24 characters.

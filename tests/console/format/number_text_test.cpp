@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdlib>
 #include <limits>
-#include <sstream>
 #include <string_view>
 
 #include "tests/console/format/binary_to_decimal_reference.h"
@@ -156,9 +155,6 @@ TEST(NumberLineTest, JoinsTextsWithCommasAndEndsWithCarriageReturnLineFeed) {
     const std::array<float, 2> signs{-0.5F, 12345678};
     EXPECT_EQ(numberLine(signs), "-.5,1.234568E+07\r\n");
     EXPECT_EQ(numberLine({}), "\r\n");
-    std::ostringstream out;
-    writeNumberLine(out, values);
-    EXPECT_EQ(out.str(), "14.2,47,3,1000,7.1,100,12,0,10,20\r\n");
 }
 
 }  // namespace
