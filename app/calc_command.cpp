@@ -24,10 +24,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kCommand = "nelto calc";
 
-CalcCommandRun failed(int status, const std::string& message) {
-    return {status, "", std::string(kCommand) + ": " + message + "\n"};
-}
-
 // The settings file as the program reads it at start: a missing or short file leaves zeros.
 // A file that --settings names and that cannot be read is an error, said in `error`.
 struct SettingsFile {
@@ -106,7 +102,9 @@ CalcCommandRun runCalcCommand(std::span<const std::string> arguments,
             break;
     }
     const SettingsFile settings = readSettings(request, environment);
-    if (!settings.error.empty()) return failed(kCalcFailed, settings.error);
+    if (!settings.error.empty()) {
+        return {kCalcFailed, "", std::string(kCommand) + ": " + settings.error + "\n"};
+    }
 
     CalcCommandRun run;
     if (worthAWarning(settings.read)) {

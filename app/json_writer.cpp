@@ -9,16 +9,6 @@
 #include "console/screen/utf8.h"
 
 namespace nelto {
-namespace {
-
-template <typename Number>
-std::string shortest(Number value) {
-    if (!std::isfinite(value)) return "null";
-    char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
-}
-
-}  // namespace
 
 std::string jsonString(std::string_view text) {
     std::string out = "\"";
@@ -82,10 +72,9 @@ JsonWriter& JsonWriter::string(std::string_view text) {
     return literal(jsonString(text));
 }
 JsonWriter& JsonWriter::number(float value) {
-    return literal(shortest(value));
-}
-JsonWriter& JsonWriter::number(double value) {
-    return literal(shortest(value));
+    if (!std::isfinite(value)) return literal("null");
+    char buffer[32];
+    return literal(std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr));
 }
 
 }  // namespace nelto

@@ -17,9 +17,8 @@ class JsonWriter {
     // Names the member whose value comes next.
     JsonWriter& key(std::string_view name);
     JsonWriter& string(std::string_view text);
-    // The shortest decimal that reads back as the same float or double; null when not finite.
+    // The shortest decimal that reads back as the same float; null when not finite.
     JsonWriter& number(float value);
-    JsonWriter& number(double value);
     // A value as it stands: true, false, null or a whole number.
     JsonWriter& literal(std::string_view text);
 
