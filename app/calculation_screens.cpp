@@ -2,6 +2,7 @@
 
 #include <array>
 #include <span>
+#include <utility>
 
 #include "app/main_screen.h"
 #include "app/screen_map.h"
@@ -27,6 +28,17 @@ void showCylinderLines(MainScreen& screen, const CylinderResults& cylinder) {
     showResult(screen, kCylinderLengthLine, cylinder.length);
 }
 
+// An iteration that ended without a solution: its notice and the cylinder results go.
+void endWithoutCylinder(MainScreen& screen) {
+    screen.blank(kIteratingNoticeBlanking);
+    for (const TemplateLine& line : kCylinderLines) screen.eraseLine(line);
+}
+
+// Keys that do nothing but stop the iteration; any other key acts once it has stopped it.
+bool onlyStops(const KeyPress& key) {
+    return key == " " || key == "\r" || key == "\x1b";
+}
+
 }  // namespace
 
 bool runMeasurementCalculation(MainScreen& screen, CoilInputs& inputs,
@@ -49,7 +61,11 @@ ModificationOutcome runModificationCalculation(MainScreen& screen, CoilInputs& i
                                                const MeasurementResults& measurement,
                                                ModificationResults& results) {
     const ModificationCalculation calculation = calculateModification(inputs, measurement.l);
-    if (calculation.outcome == ModificationOutcome::Skipped) return calculation.outcome;
+    if (calculation.outcome == ModificationOutcome::Skipped) {
+        // Results of other values must not stand beside the values that are skipped.
+        for (const TemplateLine& line : kModificationResultLines) screen.eraseLine(line);
+        return calculation.outcome;
+    }
     for (const Blanking& blanking : kModificationBlankings) screen.blank(blanking);
     inputs = calculation.inputs;
     results = calculation.results;
@@ -75,9 +91,12 @@ ModificationOutcome runModificationCalculation(MainScreen& screen, CoilInputs& i
 }
 
 PassOutcome runIterationPass(MainScreen& screen, ModificationResults& results) {
-    if (!screen.console().pollKey().empty()) {
-        screen.blank(kIteratingNoticeBlanking);
-        return PassOutcome::KeyPressed;
+    KeyEvent event = screen.console().pollKeyEvent();
+    if (!event.key.empty()) {
+        endWithoutCylinder(screen);
+        if (onlyStops(event.key)) return PassOutcome::KeyPressed;
+        screen.console().unreadKey(std::move(event));
+        return PassOutcome::KeyWaiting;
     }
     const IterationStep step = stepIteration(results.iteration);
     results.iteration = step.state;
@@ -87,7 +106,7 @@ PassOutcome runIterationPass(MainScreen& screen, ModificationResults& results) {
         case IterationOutcome::Converged:
             return PassOutcome::Converged;
         case IterationOutcome::Diverged:
-            screen.blank(kIteratingNoticeBlanking);
+            endWithoutCylinder(screen);
             return PassOutcome::Diverged;
         case IterationOutcome::Faulted:
             break;

@@ -13,8 +13,9 @@ namespace nelto {
 // Qc line and writes the five result lines. False when a result could not be computed.
 bool runMeasurementCalculation(MainScreen& screen, CoilInputs& inputs, MeasurementResults& results);
 
-// Modification: unless a placeholder in C, f, new C or new f skips it (and then nothing on the
-// screen or in inputs changes), blanks rows 14 and 22, puts the placeholders into inputs,
+// Modification: unless a placeholder in C, f, new C or new f skips it (and then its results,
+// which belong to other values, go from the screen, and the inputs stay as they are), blanks
+// rows 14 and 22, puts the placeholders into inputs,
 // redraws old N and Di and writes L new, the toroid line and k; when one of them could not be
 // computed, the cylinder lines show marked too, as no iteration follows. Ready: the iteration
 // starts, and its " Iterating .." notice stands until it ends, whichever way it ends.
@@ -24,7 +25,8 @@ ModificationOutcome runModificationCalculation(MainScreen& screen, CoilInputs& i
 
 // What one pass of the cylinder iteration ended with.
 enum class PassOutcome {
-    KeyPressed,  // a key stopped the iteration; it was taken and is not a command
+    KeyPressed,  // Space, Enter or Esc stopped the iteration; it was taken and is not a command
+    KeyWaiting,  // another key stopped the iteration; it waits to act as the command it is
     Diverged,    // the coil length went negative: no results
     Continue,    // not there yet: pass again
     Converged,   // the cylinder results follow
@@ -32,7 +34,8 @@ enum class PassOutcome {
 };
 
 // One pass: polls the keyboard once and, when no key was waiting, takes one step of the
-// iteration kept in results. Every outcome but Continue blanks the notice.
+// iteration kept in results. Every outcome but Continue blanks the notice; a key or a divergence
+// takes the cylinder results of an earlier run away, as they are not this run's.
 PassOutcome runIterationPass(MainScreen& screen, ModificationResults& results);
 
 // Blanks the notice and writes the converged cylinder coil's new N, its increment and length.

@@ -94,10 +94,11 @@ void MainScreen::showLine(ScreenPlace place, std::string_view fieldTemplate,
                           std::span<const FieldValue> values) {
     const TextScreen& screen = console_.screen();
     const std::uint64_t scrolls = screen.scrollStamp();
-    console_.moveCursor(place.row, place.column);
     const std::string text = templateText(fieldTemplate, values);
-    console_.writeText(text);
     const int start = cellNumber(place.row, place.column);
+    lines_.covering(screen, start, start + static_cast<int>(text.size()));
+    console_.moveCursor(place.row, place.column);
+    console_.writeText(text);
     const int end = cellNumber(screen.cursorRow(), screen.cursorColumn());
     console_.lineBreak();
     if (screen.scrollStamp() == scrolls) {
@@ -106,6 +107,10 @@ void MainScreen::showLine(ScreenPlace place, std::string_view fieldTemplate,
         lines_
             .forget();  // the text or its line break scrolled the viewport: no cell is where it was
     }
+}
+
+void MainScreen::eraseLine(const TemplateLine& line) {
+    lines_.erase(console_.screen(), cellNumber(line.place.row, line.place.column));
 }
 
 void MainScreen::write(const Label& label) {

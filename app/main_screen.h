@@ -37,14 +37,17 @@ class MainScreen {
     void drawModificationMarker();
 
     // Writes a template line with its values at its place in the current colour and ends it
-    // with a line break. What the line's previous write covered beyond the new text's end is
-    // blanked, so a shorter value leaves no tail of a wider one (a "%" form, say).
+    // with a line break. What the line's previous write covered beyond the new text's end shows
+    // again what stood there before it, so a shorter value leaves no tail of a wider one (a "%"
+    // form, say), and a line that ran on into the next row gives that row's text back.
     void showLine(ScreenPlace place, std::string_view fieldTemplate,
                   std::span<const FieldValue> values);
     void showLine(const TemplateLine& line, std::span<const FieldValue> values) {
         showLine(line.place, line.fieldTemplate, values);
     }
 
+    // Takes a template line away: its cells show again what stood there before it.
+    void eraseLine(const TemplateLine& line);
     // Writes a fixed text at its place in the current colour, ended by a line break.
     void write(const Label& label);
     // Writes a run of blanks in the current colour, ended by a line break.

@@ -93,7 +93,7 @@ Stage Program::perform(Stage stage) {
             return Stage::ModificationKeys;
         case Stage::ModificationKeys:
             return sectionKeys({modificationCommand, Stage::ModificationKeys,
-                                Stage::MeasurementMarker, Stage::ModificationMarker});
+                                Stage::MeasurementMarker, Origin::Modification});
         case Stage::ModificationCalculation:
             return modificationCalculation();
         case Stage::IterationPass:
@@ -125,7 +125,8 @@ void Program::setUpScreen() {
     for (const PaletteChange& change : kPaletteChanges) {
         console_.setPaletteEntry(change.index, packColour(change.colour));
     }
-    shownNotice_.clear();
+    shownNotices_.clear();
+    modificationShown_ = false;  // the rebuilt screen shows no modification results
 }
 
 Stage Program::sectionKeys(const Section& section) {
@@ -134,8 +135,13 @@ Stage Program::sectionKeys(const Section& section) {
         console_.waitForInput();
         return section.keys;
     }
-    dismissNotice();
     const KeyCommand command = section.command(key);
+    // The key that stopped the iteration acts after it; the notice of why the iteration has no
+    // result stays for the key after it, unless this one opens an entry, which must not bring
+    // the notice back when the screen is put back after it.
+    if (!std::exchange(keyStoppedIteration_, false) || command.action == KeyAction::EnterValue) {
+        dismissNotices();
+    }
     switch (command.action) {
         case KeyAction::Exit:
             return Stage::Exit;
@@ -144,14 +150,10 @@ Stage Program::sectionKeys(const Section& section) {
         case KeyAction::SwitchSection:
             return section.otherMarker;
         case KeyAction::Calculate:
-            if (section.afterModificationFault) {
-                afterModificationFault_ = *section.afterModificationFault;
-            }
+            if (section.origin) origin_ = *section.origin;
             return Stage::ModificationCalculation;
         case KeyAction::EnterValue:
-            if (section.afterModificationFault) {
-                afterModificationFault_ = *section.afterModificationFault;
-            }
+            if (section.origin) origin_ = *section.origin;
             return enterValue(command.value);
         case KeyAction::ScreenSaver:
             return screenSaver();
@@ -188,32 +190,56 @@ Stage Program::screenSaver() {
 
 Stage Program::measurementCalculation() {
     const bool computed = runMeasurementCalculation(mainScreen_, inputs_, measurement_);
-    showNotice();
+    showStoreNotice();
+    // The right half never shows results of a measured L that is no longer on the screen.
+    if (modificationShown_ && (counter_.value() > 0 || !computed)) {
+        origin_ = Origin::Measurement;
+        return Stage::ModificationCalculation;
+    }
     if (!computed || counter_.value() > 0) return Stage::MeasurementMarker;
-    afterModificationFault_ = Stage::MeasurementMarker;
+    origin_ = Origin::StartUp;
     return Stage::ModificationCalculation;
+}
+
+Stage Program::back(Stage atStartUp) const {
+    switch (origin_) {
+        case Origin::StartUp:
+            return atStartUp;
+        case Origin::Measurement:
+            return Stage::MeasurementMarker;
+        case Origin::Modification:
+            break;
+    }
+    return Stage::ModificationMarker;
 }
 
 Stage Program::modificationCalculation() {
     switch (runModificationCalculation(mainScreen_, inputs_, measurement_, modification_)) {
         case ModificationOutcome::Skipped:
+            modificationShown_ = false;
             counter_.countPass();
-            return Stage::MeasurementMarker;
+            return back(Stage::MeasurementMarker);
         case ModificationOutcome::Ready:
+            modificationShown_ = true;
             return Stage::IterationPass;
         case ModificationOutcome::Faulted:
             break;
     }
-    return afterModificationFault_;
+    modificationShown_ = true;
+    return back(Stage::MeasurementMarker);
 }
 
 Stage Program::iterationPass() {
     switch (runIterationPass(mainScreen_, modification_)) {
+        case PassOutcome::KeyWaiting:
+            keyStoppedIteration_ = true;
+            [[fallthrough]];
         case PassOutcome::KeyPressed:
-            dismissNotice();
-            return Stage::ModificationMarker;
+            showNotice(kStoppedNotice);
+            return back(Stage::ModificationMarker);
         case PassOutcome::Diverged:
-            return Stage::MeasurementMarker;
+            showNotice(kNoSolutionNotice);
+            return back(Stage::MeasurementMarker);
         case PassOutcome::Continue:
             return Stage::IterationPass;
         case PassOutcome::Converged:
@@ -221,37 +247,43 @@ Stage Program::iterationPass() {
         case PassOutcome::Faulted:
             break;
     }
-    return afterModificationFault_;
+    showNotice(kNoSolutionNotice);
+    return back(Stage::MeasurementMarker);
 }
 
 Stage Program::cylinderResults() {
-    if (!showCylinderResults(mainScreen_, modification_)) return afterModificationFault_;
-    if (counter_.value() > 0) return Stage::ModificationMarker;
+    const bool shown = showCylinderResults(mainScreen_, modification_);
+    if (!shown) return back(Stage::MeasurementMarker);
+    if (counter_.value() > 0) return back(Stage::ModificationMarker);
     counter_.countPass();
-    return Stage::MeasurementMarker;
+    return back(Stage::MeasurementMarker);
 }
 
 void Program::storeAndEnd() {
     try {
         storeSettings(toArray(inputs_), settingsDir_, settingsName_);
     } catch (const Fault& fault) {
-        notice_ = notStoredNotice(fault.what());
+        storeNotice_ = notStoredNotice(fault.what());
         throw;
     }
     console_.endProgram();
 }
 
-void Program::showNotice() {
-    if (notice_.empty()) return;
-    shownNotice_ = std::exchange(notice_, {}).substr(0, kStoreNoticeWidth);
-    console_.setColour(kTextColour);
-    mainScreen_.write({kStoreNoticePlace, shownNotice_});
+void Program::showStoreNotice() {
+    if (storeNotice_.empty()) return;
+    const std::string text = std::exchange(storeNotice_, {}).substr(0, kStoreNoticeWidth);
+    showNotice({kStoreNoticePlace, text});
 }
 
-void Program::dismissNotice() {
-    if (shownNotice_.empty()) return;
-    mainScreen_.blank({kStoreNoticePlace, static_cast<int>(shownNotice_.size())});
-    shownNotice_.clear();
+void Program::showNotice(const Label& notice) {
+    console_.setColour(kTextColour);
+    mainScreen_.write(notice);
+    shownNotices_.push_back({notice.place, static_cast<int>(notice.text.size())});
+}
+
+void Program::dismissNotices() {
+    for (const Blanking& notice : shownNotices_) mainScreen_.blank(notice);
+    shownNotices_.clear();
 }
 
 }  // namespace nelto

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/input_value.h"
 #include "app/key_commands.h"
@@ -54,14 +55,19 @@ class Program {
     Stage perform(Stage stage);
     Stage load();
     void setUpScreen();
+    // Where a modification calculation was started, which decides the half it returns to.
+    enum class Origin {
+        StartUp,       // a measurement with the pass counter at 0: the start-up order
+        Measurement,   // a measured value changed while the right half showed results
+        Modification,  // a value, Enter or Space in the modification half
+    };
     // What sets the two sections' key loops apart: the section's key rules, its own stage, the
-    // other section's marker, and where a fault of a modification it starts returns to (none:
-    // the calculation that follows sets it).
+    // other section's marker, and the origin of a modification it starts (none: it starts none).
     struct Section {
         KeyCommand (*command)(const KeyPress&);
         Stage keys;
         Stage otherMarker;
-        std::optional<Stage> afterModificationFault;
+        std::optional<Origin> origin;
     };
     Stage sectionKeys(const Section& section);
     Stage enterValue(InputValue value);
@@ -71,10 +77,15 @@ class Program {
     Stage modificationCalculation();
     Stage iterationPass();
     Stage cylinderResults();
+    // The half a modification returns to once it is over: the one it was started from, and at
+    // start-up the one the start-up order names.
+    Stage back(Stage atStartUp) const;
     [[noreturn]] void storeAndEnd();
-    // The notice of a failed store, written once the screen is rebuilt, taken away by a key.
-    void showNotice();
-    void dismissNotice();
+    // The notice of a failed store, written once the screen is rebuilt; a notice of why the
+    // iteration has no result. Each is taken away by the next key.
+    void showStoreNotice();
+    void showNotice(const Label& notice);
+    void dismissNotices();
 
     Console& console_;
     MainScreen mainScreen_{console_};
@@ -84,9 +95,11 @@ class Program {
     MeasurementResults measurement_{};    // L is also the modification's measured L
     ModificationResults modification_{};  // with the iteration in progress
     PassCounter counter_;                 // decides what follows a measurement
-    Stage afterModificationFault_ = Stage::MeasurementMarker;  // the section it was started from
-    std::string notice_;                                       // waiting to be shown
-    std::string shownNotice_;                                  // on the screen until the next key
+    Origin origin_ = Origin::StartUp;     // of the modification under way or last run
+    bool modificationShown_ = false;      // the right half shows results of a calculation
+    bool keyStoppedIteration_ = false;    // the next key is the one that stopped the iteration
+    std::string storeNotice_;             // waiting to be shown
+    std::vector<Blanking> shownNotices_;  // on the screen until the next key
 };
 
 }  // namespace nelto

@@ -108,6 +108,9 @@ inline constexpr TemplateLine kToroidLine{{12, 48}, "-> new N =#####.#   ( ###.#
 inline constexpr TemplateLine kKLine{{16, 68}, "( k =##.### )"};
 inline constexpr TemplateLine kCylinderNLine{{19, 48}, "-> new N =#####.#   ( ###.# ) "};
 inline constexpr TemplateLine kCylinderLengthLine{{20, 48}, "-> new l =#####.# mm "};
+inline constexpr std::array kCylinderLines{kCylinderNLine, kCylinderLengthLine};
+inline constexpr std::array kModificationResultLines{kLNewLine, kToroidLine, kKLine, kCylinderNLine,
+                                                     kCylinderLengthLine};
 // What the modification blanks first: row 14, and its prompt, what was typed and any notice.
 inline constexpr std::array kModificationBlankings{Blanking{{14, 5}, 40}, Blanking{{22, 40}, 35}};
 
@@ -115,6 +118,9 @@ inline constexpr std::array kModificationBlankings{Blanking{{14, 5}, 40}, Blanki
 inline constexpr Label kIteratingNotice{kModificationPrompt, " Iterating .."};
 inline constexpr Blanking kIteratingNoticeBlanking{kModificationPrompt,
                                                    static_cast<int>(kIteratingNotice.text.size())};
+// What stands there once an iteration ended without a solution, until the next key.
+inline constexpr Label kStoppedNotice{kModificationPrompt, " Stopped"};
+inline constexpr Label kNoSolutionNotice{kModificationPrompt, " No solution"};
 
 // The notice of a failed store: a row the main screen leaves free, to the end of the row.
 inline constexpr ScreenPlace kStoreNoticePlace{3, 5};

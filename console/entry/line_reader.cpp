@@ -24,8 +24,10 @@ int columnOf(long position) {
 
 }  // namespace
 
-std::string LineReader::readLine() {
+std::string LineReader::readLine(bool ownRows) {
     startLine();
+    ownedTo_.reset();
+    if (ownRows) ownedTo_ = positionOf(rowOf(anchor_) + 1, 1);
     for (;;) {
         showMark(true);
         const KeyEvent event = nextKey();
@@ -161,11 +163,19 @@ void LineReader::moveToIndex(std::size_t index) {
     placeAt(anchor_ + static_cast<long>(index));
 }
 
-// Writes at the screen cursor and follows the anchor up by the rows the viewport scrolled.
+// Writes at the screen cursor and follows the anchor up by the rows the viewport scrolled. A
+// row of its own that the text reached first is blanked after it.
 void LineReader::writeTracked(std::string_view text) {
     const long expected = screenPosition() + static_cast<long>(text.size());
     console_.writeText(text);
-    anchor_ -= expected - screenPosition();
+    const long scrolled = expected - screenPosition();
+    anchor_ -= scrolled;
+    if (!ownedTo_) return;
+    *ownedTo_ -= scrolled;
+    const long end = screenPosition();
+    if (end < *ownedTo_ || columnOf(end) == 1) return;  // ends on a blanked row, or before a new one
+    console_.eraseToRowEnd();
+    ownedTo_ = positionOf(rowOf(end) + 1, 1);
 }
 
 // Sets the screen cursor to a position, kept inside the viewport: a position scrolled away above

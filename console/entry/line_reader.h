@@ -28,8 +28,9 @@ class LineReader {
     // Lets the user type and edit one line at the cursor, in the current colour, and returns it
     // at Enter without a terminator; the screen cursor is then back where it stood when Enter was
     // pressed. Ctrl+C or Ctrl+Break writes "*Break*", waits for a key and ends the program
-    // through Console::endProgram.
-    std::string readLine();
+    // through Console::endProgram. With ownRows, every row the line reaches after the one it starts
+    // on is blanked to its end as it is reached, so that nothing that stood there shows beside it.
+    std::string readLine(bool ownRows = false);
 
   private:
     // Input: the next key, the rest of a paste that did not fit skipped.
@@ -62,6 +63,9 @@ class LineReader {
     std::chrono::milliseconds breakPause_;
     EditLine line_;
     long anchor_ = 0;  // cell of index 0 as (row - 1) * 80 + column - 1; moves up as rows scroll
+    // With ownRows: the cell after the last row that was blanked for the line, moving with it;
+    // none without.
+    std::optional<long> ownedTo_;
     std::optional<KeyEvent> pending_;  // a key taken while collecting characters typed ahead
     // A paste whose characters did not all fit: the rest of it is dropped, so that the line
     // never holds a number made of the pasted text's beginning and its end.

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "console/screen/device.h"
@@ -33,6 +34,7 @@ class Console {
     void writeLine(std::string_view text) { screen_.writeLine(text); }
     void setTextViewport(int top, int bottom) { screen_.setTextViewport(top, bottom); }
     void clearScreen(ClearKind kind = ClearKind::AllRows) { screen_.clearScreen(kind); }
+    void eraseToRowEnd() { screen_.eraseToRowEnd(); }
 
     // The oldest waiting key press, or the empty one at once when none is waiting. Cheap, as
     // long work polls on every step: while the queue is empty, only every few hundred polls
@@ -49,6 +51,10 @@ class Console {
             if (queue_.empty()) return {};
         }
         return take();
+    }
+    // Puts a key taken by a poll back, to be the next one taken.
+    void unreadKey(KeyEvent event) {
+        if (!event.key.empty()) queue_.push_front(std::move(event));
     }
     // The oldest waiting key press; waits for one when none is waiting.
     KeyPress readKey() { return readKeyEvent().key; }

@@ -203,6 +203,19 @@ void TextScreen::eraseCells(int row, int column, int count) {
     }
 }
 
+void TextScreen::eraseToRowEnd() {
+    if (cursorColumn_ <= kColumns) eraseCells(cursorRow_, cursorColumn_, kColumns + 1 - cursorColumn_);
+}
+
+void TextScreen::setCell(int row, int column, Cell cell) {
+    require(row >= 1 && row <= kRows && column >= 1 && column <= kColumns && cell.colour < 16);
+    Cell& now = rows_[idx(row)][idx(column)];
+    if (now == cell) return;
+    operationStamp_ = 0;
+    now = cell;
+    touch(row);
+}
+
 void TextScreen::restoreRows(const TextScreen& earlier) {
     operationStamp_ = 0;
     for (std::size_t r = 0; r < rows_.size(); ++r) {

@@ -82,6 +82,10 @@ class TextScreen {
     // Blanks count cells from row, column on, continuing on the next row after column 80, as
     // clearing does (a space on palette entry 0). Nothing moves; the cursor stays.
     void eraseCells(int row, int column, int count);
+    // Blanks the cells from the cursor to the end of its row; nothing at a pending wrap.
+    void eraseToRowEnd();
+    // Puts a cell back as it was, character and colour; nothing moves, the cursor stays.
+    void setCell(int row, int column, Cell cell);
     // Puts back the cells of every row that changed since earlier was copied from this screen,
     // with the stamps they had then; palette, colour, cursor and viewport stay as they are.
     void restoreRows(const TextScreen& earlier);

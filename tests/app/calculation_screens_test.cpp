@@ -130,24 +130,23 @@ TEST(ModificationScreen, WorkedExamplesTypedInShowTheirResults) {
         const char* name;
         const char* typed;  // in the modification half
         std::string lNew, toroid, k, cylinderN, cylinderL;
-        std::string underline;
+        std::string notice;  // at the prompt's place once the calculation is over
     };
     const std::string k = "( k = 1.324 )";
     const std::vector<Case> cases{
         {"new f 14.2, new C 47", "\r", "-> L = 2672.8 nH", "-> new N =   20.0   (   0.0 )", k,
-         "-> new N =   20.0   (   0.0 )", "-> new l =   15.0 mm", kModificationUnderline},
+         "-> new N =   20.0   (   0.0 )", "-> new l =   15.0 mm", ""},
         {"new f 7.1", "f7.1\r", "-> L =10691.1 nH", "-> new N =   40.0   (  20.0 )", k,
-         "-> new N =   66.7   (  46.7 )", "-> new l =   50.1 mm", kModificationUnderline},
+         "-> new N =   66.7   (  46.7 )", "-> new l =   50.1 mm", ""},
         {"new C 100", "c100\r", "-> L = 1256.2 nH", "-> new N =   13.7   (  -6.3 )", k,
-         "-> new N =   11.2   (  -8.8 )", "-> new l =    8.4 mm", kModificationUnderline},
+         "-> new N =   11.2   (  -8.8 )", "-> new l =    8.4 mm", ""},
         {"new f 28.4", "f28.4\r", "-> L =  668.2 nH", "-> new N =   10.0   ( -10.0 )", k,
-         "-> new N =    7.1   ( -12.9 )", "-> new l =    5.3 mm", kModificationUnderline},
-        // Diverges: no new cylinder results; those of new C 470 at new f 14.2 typed before
-        // stay (L new 267.28 nH, which the scaled formula meets near N = 3.90, l = 0.75 N).
-        // The measurement half is on.
+         "-> new N =    7.1   ( -12.9 )", "-> new l =    5.3 mm", ""},
+        // Diverges: no cylinder results, not even those of new C 470 at new f 14.2 typed before
+        // (L new 267.28 nH, which the scaled formula meets near N = 3.90, l = 0.75 N), and the
+        // notice says why. The modification half stays on.
         {"new f 100, new C 470", "c470\rf100\r", "-> L =    5.4 nH",
-         "-> new N =    0.9   ( -19.1 )", k, "-> new N =    3.9   ( -16.1 )",
-         "-> new l =    2.9 mm", kMeasurementUnderline},
+         "-> new N =    0.9   ( -19.1 )", k, "", "", " No solution"},
     };
     for (const Case& c : cases) {
         ScriptedRun session(kMeasured);
@@ -158,7 +157,8 @@ TEST(ModificationScreen, WorkedExamplesTypedInShowTheirResults) {
         EXPECT_EQ(session.row(16), rowOf({{48, "   old N =   20.0"}, {68, c.k}})) << c.name;
         EXPECT_EQ(session.row(19), rowOf({{48, c.cylinderN}})) << c.name;
         EXPECT_EQ(session.text(20, 48, 80), c.cylinderL) << c.name;
-        EXPECT_EQ(session.row(5), c.underline) << c.name;
+        EXPECT_EQ(session.text(22, 46, 80), c.notice) << c.name;
+        EXPECT_EQ(session.row(5), kModificationUnderline) << c.name;
         EXPECT_EQ(session.program().passCount(), 1) << c.name;
     }
 }
@@ -193,16 +193,47 @@ TEST(ModificationScreen, ModificationBlanksItsPromptAndTheNotice) {
     EXPECT_EQ(session.row(14), "");
 }
 
-TEST(ModificationScreen, KeyDuringTheIterationStopsItAndKeepsTheOldCylinderResults) {
+TEST(ModificationScreen, KeyDuringTheIterationStopsItAndTakesTheEarlierCylinderResultsAway) {
+    for (const char* key : {" ", "\r", "\x1b"}) {
+        ScriptedRun session(kMeasured);
+        // A zero new f: the placeholder makes the iteration practically endless.
+        session.keys().key("\t").type("f0\r").duringWork(key);
+        ASSERT_TRUE(session.runUntilIdle());
+        EXPECT_EQ(session.row(5), kModificationUnderline);
+        EXPECT_EQ(session.row(22), rowOf({{5, "-> Rp =  20.65 kohm"}, {46, " Stopped"}}));
+        EXPECT_EQ(session.colourAt(22, 47), 7);
+        EXPECT_EQ(session.row(19), "") << "the results of new f 14.2 are not those of new f 0";
+        EXPECT_EQ(session.text(20, 48, 80), "");
+        EXPECT_EQ(session.program().passCount(), 1);
+        EXPECT_EQ(session.program().inputs().newC, 47.0f) << "the key only stopped it";
+    }
+}
+
+TEST(ModificationScreen, AnyOtherKeyThatStopsTheIterationThenActs) {
     ScriptedRun session(kMeasured);
-    // A zero new f: the placeholder makes the iteration practically endless.
-    session.keys().key("\t").type("f0\r").duringWork("c");
+    // "c" stops the endless iteration and opens the new C entry, without the notice.
+    session.keys().key("\t").type("f0\r").duringWork("c").type("4");
     ASSERT_TRUE(session.runUntilIdle());
-    EXPECT_EQ(session.row(5), kModificationUnderline);
-    EXPECT_EQ(session.row(22), rowOf({{5, "-> Rp =  20.65 kohm"}})) << "the notice has gone";
-    EXPECT_EQ(session.row(19), rowOf({{48, "-> new N =   20.0   (   0.0 )"}}));
-    EXPECT_EQ(session.program().passCount(), 1);
-    EXPECT_EQ(session.program().inputs().newC, 47.0f) << "the key was not a command";
+    EXPECT_EQ(session.row(22), rowOf({{5, "-> Rp =  20.65 kohm"}, {46, "   C / pF  : ? 4"}}));
+    EXPECT_EQ(session.row(19), "");
+
+    ScriptedRun other(kMeasured);
+    // "x" means nothing in the modification half: the notice says why there is no result.
+    other.keys().key("\t").type("f0\r").duringWork("x");
+    ASSERT_TRUE(other.runUntilIdle());
+    EXPECT_EQ(other.text(22, 46, 80), " Stopped");
+    // The key after it takes the notice away and acts as usual; an entry does not bring it back.
+    ScriptedRun next(kMeasured);
+    next.keys().key("\t").type("f0\r").duringWork("x").type("l15\r");
+    ASSERT_TRUE(next.runUntilIdle());
+    EXPECT_EQ(next.text(22, 40, 80), "");
+    EXPECT_EQ(next.program().inputs().l, 15.0f);
+
+    ScriptedRun ended(kMeasured);
+    ended.keys().key("\t").type("f0\r").duringWork(nelto::extendedKey(nelto::scan::kF7));
+    EXPECT_FALSE(ended.runUntilIdle()) << "F7 during the iteration ends the program at once";
+    EXPECT_EQ(ended.status(), 0);
+    EXPECT_EQ(ended.storedFile(), "14.2,47,20,10000,.000001,47,20,0,10,15\r\n");
 }
 
 // The iteration towards new f 7.1 MHz, ready for its first pass, on a console of its own.
@@ -222,16 +253,24 @@ struct ReadyIteration : ::testing::Test {
     nelto::ModificationResults results;
 };
 
-TEST_F(ReadyIteration, PassTakesOneWaitingKeyInsteadOfAStepAndTheNoticeGoes) {
+TEST_F(ReadyIteration, AWaitingKeyStopsThePassAndStaysForItsCommand) {
     EXPECT_EQ(console.screen().rowText(22).substr(45, 13), " Iterating ..");
-    // Two keys waiting: the pass takes one of them and leaves the state alone.
+    // Two keys waiting: the pass stops for the first and leaves the state alone.
     device.together({"x", "y"});
     console.waitForInput();
     const nelto::IterationState before = results.iteration;
-    EXPECT_EQ(nelto::runIterationPass(screen, results), nelto::PassOutcome::KeyPressed);
+    EXPECT_EQ(nelto::runIterationPass(screen, results), nelto::PassOutcome::KeyWaiting);
     EXPECT_EQ(results.iteration, before);
     EXPECT_EQ(console.screen().rowText(22).substr(45, 13), std::string(13, ' '));
-    EXPECT_EQ(console.pollKey(), "y") << "the second key is still waiting";
+    EXPECT_EQ(console.pollKey(), "x") << "the key that stopped it waits to act";
+    EXPECT_EQ(console.pollKey(), "y");
+}
+
+TEST_F(ReadyIteration, SpaceOnlyStopsThePass) {
+    device.together({" ", "y"});
+    console.waitForInput();
+    EXPECT_EQ(nelto::runIterationPass(screen, results), nelto::PassOutcome::KeyPressed);
+    EXPECT_EQ(console.pollKey(), "y") << "Space was taken";
 }
 
 TEST_F(ReadyIteration, PassWithNoKeyWaitingTakesOneStep) {
@@ -340,7 +379,7 @@ TEST(CalculationFaults, IterationFaultMarksTheCylinderLinesAndKeepsTheOthers) {
     EXPECT_EQ(session.row(12), rowOf({{48, "-> new N =    0.9   ( -19.1 )"}}));
     EXPECT_EQ(session.row(19), rowOf({{48, kMarkedCylinderN}}));
     EXPECT_EQ(session.text(20, 48, 80), kMarkedCylinderL);
-    EXPECT_EQ(session.text(22, 46, 80), "") << "the notice is taken away";
+    EXPECT_EQ(session.text(22, 46, 80), " No solution") << "in place of the iteration's notice";
     EXPECT_EQ(session.row(5), kMeasurementUnderline) << "at start-up";
     EXPECT_EQ(session.program().passCount(), 0);
 
@@ -352,13 +391,14 @@ TEST(CalculationFaults, IterationFaultMarksTheCylinderLinesAndKeepsTheOthers) {
     EXPECT_EQ(again.row(19), rowOf({{48, kMarkedCylinderN}}));
     EXPECT_EQ(again.program().passCount(), 0);
 
-    // A usable target clears the marks. The first one completed raises the counter and, as at
-    // start-up, hands over to the measurement half.
+    // A usable target clears the marks. The first one completed raises the counter; the
+    // modification half stays on, as after every calculation started from it.
     ScriptedRun corrected("14.2,47,20,0,100,470,20,0,10,0\r\n");
-    corrected.keys().key("\t").type("f7.1\r").key("\t").type("c47\r");
+    corrected.keys().key("\t").type("f7.1\r").type("c47\r");
     ASSERT_TRUE(corrected.runUntilIdle());
     EXPECT_EQ(corrected.row(19), rowOf({{48, "-> new N =   39.9   (  19.9 )"}}));
     EXPECT_EQ(corrected.text(20, 48, 80), "-> new l =    0.0 mm");
+    EXPECT_EQ(corrected.row(5), kModificationUnderline);
     EXPECT_EQ(corrected.program().passCount(), 1);
 }
 

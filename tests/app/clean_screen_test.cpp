@@ -82,10 +82,16 @@ TEST(CleanScreen, KeySequencesLeaveOnlyWhatTheProgramMeans) {
                              {18, rowOf({{5, "-> Q =   86.6"}, {48, "       l =    0.0 mm"}})},
                              {19, ""},
                              {20, rowOf({{5, "-> X =  238.5 ohm"}})}})},
-        {"a skipped modification leaves no prompt, and the next prompt stands alone", kUsable,
-         "\tc0.000001\r\tf7",
+        {"a skipped modification leaves no prompt and no results, and the next prompt stands "
+         "alone",
+         kUsable, "\tc0.000001\rf7",
          withRows(modifying,
                   {{7, rowOf({{5, "   C =   47.0 pF"}, {48, "   new C =    0.0 pF"}})},
+                   {8, ""},
+                   {12, ""},
+                   {16, rowOf({{48, "   old N =   20.0"}})},
+                   {19, ""},
+                   {20, rowOf({{5, "-> X =  238.5 ohm"}})},
                    {22, rowOf({{5, "-> Rp =  20.65 kohm"}, {46, "   f / MHz : ? 7"}})}})},
         {"a failed entry's message and second prompt go", kUsable, "fabc\r14.2\r", measured},
         {"three decimal commas in the modification half: the title band is back", kUsable,
@@ -108,25 +114,33 @@ TEST(CleanScreen, KeySequencesLeaveOnlyWhatTheProgramMeans) {
     }
 }
 
-TEST(CleanScreen, TheIterationNoticeGoesHoweverTheIterationEnds) {
+TEST(CleanScreen, TheIterationNoticeGivesWayToWhyThereIsNoResult) {
     struct Ending {
         const char* name;
         const char* settings;
         std::vector<KeyPress> duringWork;
+        const char* notice;
     };
     const std::vector<Ending> endings{
-        {"converged", kUsable, {}},
-        {"diverged", nelto::testing::kDiverging, {}},
-        {"stopped by a key", kZeroNewF, {" "}},
+        {"converged", kUsable, {}, ""},
+        {"diverged", nelto::testing::kDiverging, {}, " No solution"},
+        {"stopped by a key", kZeroNewF, {" "}, " Stopped"},
         // A flat spiral aimed at new f 100, new C 470 overshoots until the formula leaves the
         // float range: the cylinder lines show marked.
-        {"faulted", "14.2,47,20,0,100,470,20,0,10,0\r\n", {}},
+        {"faulted", "14.2,47,20,0,100,470,20,0,10,0\r\n", {}, " No solution"},
     };
     for (const Ending& e : endings) {
         ScriptedRun session(e.settings);
         for (const KeyPress& key : e.duringWork) session.keys().duringWork(key);
         ASSERT_TRUE(session.runUntilIdle()) << e.name;
-        EXPECT_EQ(session.text(22, 40, 80), "") << e.name;
+        EXPECT_EQ(session.text(22, 46, 80), e.notice) << e.name;
+        EXPECT_EQ(session.text(22, 40, 45), "") << e.name;
+        // The next key takes the notice away.
+        ScriptedRun next(e.settings);
+        for (const KeyPress& key : e.duringWork) next.keys().duringWork(key);
+        next.keys().key("x");
+        ASSERT_TRUE(next.runUntilIdle()) << e.name;
+        EXPECT_EQ(next.text(22, 40, 80), "") << e.name;
     }
 }
 

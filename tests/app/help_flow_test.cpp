@@ -134,15 +134,16 @@ TEST(HelpFlow, KeyThatEndsTheScreenSaverActsOnTheRebuiltScreen) {
 TEST(HelpFlow, WithTheCounterAtZeroTheRebuildsIterationTakesTheKeyThatEndedTheScreenSaver) {
     // The start-up iteration diverges, so the counter stays 0 and every measurement is followed
     // by the modification. After the screen saver the rebuild's iteration polls the waiting "f":
-    // it stops the iteration and opens no entry.
+    // it stops the iteration, which hands over to the modification half as at start-up, and
+    // opens the new f entry there.
     ScriptedRun session(kDiverging);
     session.keys().key(kCtrlU).key("f");
     ASSERT_TRUE(session.runUntilIdle());
     EXPECT_EQ(session.program().passCount(), 0);
     EXPECT_EQ(session.row(5), kModificationUnderline);
     EXPECT_EQ(session.row(12), rowOf({{48, "-> new N =    0.9   ( -19.1 )"}}));
-    EXPECT_EQ(session.row(22), rowOf({{5, "-> Rp =  20.65 kohm"}}));
-    EXPECT_EQ(session.text(12, 5, 47), "") << "no f entry";
+    EXPECT_EQ(session.row(22), rowOf({{5, "-> Rp =  20.65 kohm"}, {46, "   f / MHz : ?"}}));
+    EXPECT_EQ(session.text(12, 5, 47), "") << "no measured f entry";
 
     // Leaving the pages leaves no key waiting: the rebuild's iteration diverges as at start-up.
     ScriptedRun pages(kDiverging);

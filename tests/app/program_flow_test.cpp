@@ -73,7 +73,7 @@ TEST(StartUp, ShortSettingsFileKeepsTheValuesReadAndGoesOn) {
     EXPECT_EQ(session.row(10), rowOf({{5, "   A =    3.0 dB"}, {48, "toroid:"}}));
     EXPECT_EQ(session.row(9), rowOf({{5, "  Qc =10000.0"}}));
     EXPECT_EQ(session.row(11), rowOf({{48, "   old N =   10.0"}}));
-    EXPECT_EQ(session.text(22, 46, 80), "") << "the stopped iteration's notice has gone";
+    EXPECT_EQ(session.text(22, 46, 80), " Stopped") << "the key means nothing here";
     EXPECT_EQ(session.row(5), kModificationUnderline);
     EXPECT_EQ(session.program().passCount(), 0);
     EXPECT_FLOAT_EQ(session.program().inputs().newF, 0.000001f);
@@ -119,17 +119,24 @@ TEST(StartUp, AnIterationThatNoScriptedKeyCanStopFailsInsteadOfRunningOn) {
 
 TEST(StartUp, IterationStoppedByAKeyLeavesTheCounterAtZero) {
     ScriptedRun session(kZeroNewF);
-    // The key arrives while the iteration works; it stops it and is not a command ("A" would
-    // end the program in the modification section).
-    session.keys().duringWork("A");
+    // The key arrives while the iteration works; Space only stops it.
+    session.keys().duringWork(" ");
     ASSERT_TRUE(session.runUntilIdle());
 
     EXPECT_FALSE(session.status());
     EXPECT_EQ(session.program().passCount(), 0);
     EXPECT_EQ(session.row(5), kModificationUnderline);
-    EXPECT_EQ(session.row(22), rowOf({{5, "-> Rp =  20.65 kohm"}}));
+    EXPECT_EQ(session.row(22), rowOf({{5, "-> Rp =  20.65 kohm"}, {46, " Stopped"}}));
     EXPECT_EQ(session.row(6), rowOf({{5, "   f =  14.20 MHz"}, {48, "   new f =   0.00 MHz"}}));
     EXPECT_FLOAT_EQ(session.program().inputs().newF, 0.000001f);
+
+    // Any other key acts once it has stopped the iteration: in the modification half, "A" stores
+    // the values and ends the program as F7 does.
+    ScriptedRun ended(kZeroNewF);
+    ended.keys().duringWork("A");
+    EXPECT_FALSE(ended.runUntilIdle());
+    EXPECT_EQ(ended.status(), 0);
+    EXPECT_EQ(ended.storedFile(), "14.2,47,20,10000,.000001,47,20,0,10,15\r\n");
 }
 
 TEST(StartUp, AfterAStoppedIterationTheNextMeasurementIsFollowedByTheModification) {
@@ -145,7 +152,7 @@ TEST(StartUp, AfterAStoppedIterationTheNextMeasurementIsFollowedByTheModificatio
         << "the notice went with the stopped iteration, the entry left nothing behind";
 }
 
-TEST(StartUp, DivergedIterationReturnsToTheMeasurementSectionWithoutItsNotice) {
+TEST(StartUp, DivergedIterationReturnsToTheMeasurementSectionSayingWhy) {
     ScriptedRun session(kDiverging);
     ASSERT_TRUE(session.runUntilIdle());
 
@@ -153,29 +160,30 @@ TEST(StartUp, DivergedIterationReturnsToTheMeasurementSectionWithoutItsNotice) {
     EXPECT_EQ(session.row(5), kMeasurementUnderline);
     EXPECT_EQ(session.row(12), rowOf({{48, "-> new N =    0.9   ( -19.1 )"}}));
     EXPECT_EQ(session.row(19), "");
-    EXPECT_EQ(session.row(22), rowOf({{5, "-> Rp =  20.65 kohm"}}));
+    EXPECT_EQ(session.row(22), rowOf({{5, "-> Rp =  20.65 kohm"}, {46, " No solution"}}));
 }
 
-TEST(ModificationSection, EnterWithAPlaceholderChangesNothingButTheCounterAndSection) {
+TEST(ModificationSection, EnterWithAPlaceholderChangesNothingButTheCounter) {
     ScriptedRun session(kPlaceholder);
     // A value typed in the modification half: the calculation is skipped, so nothing blanks the
-    // prompt row; the entry has left it as it was all the same.
+    // prompt row; the entry has left it as it was all the same. The half stays on, so that the
+    // next value typed is one of its own.
     session.keys().key("\t").type("i0\r");
     ASSERT_TRUE(session.runUntilIdle());
     const std::string prompt = rowOf({{5, "-> Rp =  20.65 kohm"}});
     EXPECT_EQ(session.row(22), prompt);
     EXPECT_EQ(session.program().passCount(), 2);
-    EXPECT_EQ(session.row(5), kMeasurementUnderline);
+    EXPECT_EQ(session.row(5), kModificationUnderline);
     EXPECT_EQ(session.program().inputs().di, 0.0f) << "a typed 0 is kept as 0";
     EXPECT_EQ(session.row(17), rowOf({{5, "-> L = 2672.8 nH"}, {48, "      Di =    0.0 mm"}}));
 
     // Enter and Space in the modification half do the same.
     ScriptedRun again(kPlaceholder);
-    again.keys().key("\t").type("i0\r").key("\t").key("\r").key("\t").key(" ");
+    again.keys().key("\t").type("i0\r").key("\r").key(" ");
     ASSERT_TRUE(again.runUntilIdle());
     EXPECT_EQ(again.row(22), prompt);
     EXPECT_EQ(again.program().passCount(), 4);
-    EXPECT_EQ(again.row(5), kMeasurementUnderline);
+    EXPECT_EQ(again.row(5), kModificationUnderline);
 }
 
 TEST(ModificationSection, EnterAndSpaceRunTheCalculationAgain) {
@@ -183,9 +191,10 @@ TEST(ModificationSection, EnterAndSpaceRunTheCalculationAgain) {
         ScriptedRun session(kUsable);
         session.keys().key("\t").type("f0\r").duringWork("x").key(key);
         ASSERT_TRUE(session.runUntilIdle());
-        // new f is the placeholder now: the calculation is skipped.
+        // new f is the placeholder now: the calculation is skipped, and its results go.
         EXPECT_EQ(session.program().passCount(), 2);
-        EXPECT_EQ(session.row(5), kMeasurementUnderline);
+        EXPECT_EQ(session.row(5), kModificationUnderline);
+        expectNoModificationResults(session);
     }
 }
 
