@@ -173,7 +173,8 @@ void LineReader::writeTracked(std::string_view text) {
     if (!ownedTo_) return;
     *ownedTo_ -= scrolled;
     const long end = screenPosition();
-    if (end < *ownedTo_ || columnOf(end) == 1) return;  // ends on a blanked row, or before a new one
+    if (end < *ownedTo_ || columnOf(end) == 1)
+        return;  // ends on a blanked row, or before a new one
     console_.eraseToRowEnd();
     ownedTo_ = positionOf(rowOf(end) + 1, 1);
 }

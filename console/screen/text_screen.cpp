@@ -204,7 +204,8 @@ void TextScreen::eraseCells(int row, int column, int count) {
 }
 
 void TextScreen::eraseToRowEnd() {
-    if (cursorColumn_ <= kColumns) eraseCells(cursorRow_, cursorColumn_, kColumns + 1 - cursorColumn_);
+    if (cursorColumn_ <= kColumns)
+        eraseCells(cursorRow_, cursorColumn_, kColumns + 1 - cursorColumn_);
 }
 
 void TextScreen::setCell(int row, int column, Cell cell) {

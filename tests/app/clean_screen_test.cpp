@@ -15,6 +15,7 @@
 namespace {
 
 using nelto::KeyPress;
+using nelto::testing::expectScreen;
 using nelto::testing::kKeyBarRow;
 using nelto::testing::kMeasurementUnderline;
 using nelto::testing::kModificationUnderline;
@@ -23,9 +24,9 @@ using nelto::testing::kTitleRow;
 using nelto::testing::kUsable;
 using nelto::testing::kZeroNewF;
 using nelto::testing::rowOf;
+using nelto::testing::Screen;
 using nelto::testing::ScriptedRun;
-
-using Screen = std::array<std::string, 31>;  // rows 1-30; [0] is not used
+using nelto::testing::withRows;
 
 // The screen of f 14.2, C 47, A 20, Qc 0 (10000), old N 20, Di 10, l 15 with new f and new C
 // as measured, once both calculations have run; the measurement half is on.
@@ -52,11 +53,6 @@ Screen measuredScreen() {
     s[29] = kRuleRow;
     s[30] = kKeyBarRow;
     return s;
-}
-
-Screen withRows(Screen screen, const std::map<int, std::string>& rows) {
-    for (const auto& [row, text] : rows) screen[static_cast<std::size_t>(row)] = text;
-    return screen;
 }
 
 struct Case {
@@ -107,10 +103,7 @@ TEST(CleanScreen, KeySequencesLeaveOnlyWhatTheProgramMeans) {
                                        : std::nullopt);
         session.keys().type(c.typed);
         ASSERT_TRUE(session.runUntilIdle()) << c.name;
-        for (int row = 1; row <= 30; ++row) {
-            EXPECT_EQ(session.row(row), c.expected[static_cast<std::size_t>(row)])
-                << c.name << ", row " << row;
-        }
+        expectScreen(session, c.expected, c.name);
     }
 }
 

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -140,6 +142,24 @@ inline constexpr const char* kPlaceholder = "14.2,47,20,0,.000001,47,20,0,10,15\
 inline constexpr const char* kZeroNewF = "14.2,47,20,0,0,47,20,0,10,15\r\n";
 // new f 100, new C 470: the iteration diverges in its second pass.
 inline constexpr const char* kDiverging = "14.2,47,20,0,100,470,20,0,10,15\r\n";
+
+// A whole screen as its rows without trailing blanks: rows 1-30, [0] is not used.
+using Screen = std::array<std::string, 31>;
+
+// The screen with some rows replaced.
+inline Screen withRows(Screen screen, const std::map<int, std::string>& rows) {
+    for (const auto& [row, text] : rows) screen[static_cast<std::size_t>(row)] = text;
+    return screen;
+}
+
+// Every row of the session's screen, the blank ones included, as expected.
+inline void expectScreen(const ScriptedRun& session, const Screen& expected,
+                         const std::string& name) {
+    for (int row = 1; row <= 30; ++row) {
+        EXPECT_EQ(session.row(row), expected[static_cast<std::size_t>(row)])
+            << name << ", row " << row;
+    }
+}
 
 // The modification half after a screen set-up with kUsable's values: labels and input values,
 // no results.
