@@ -130,6 +130,49 @@ TEST(NeltoInTerminal, FirstStartThenAMeasurementLeavesNoStaleText) {
     EXPECT_EQ(captureRow(screen, 12), "");
 }
 
+// Types one value: its key, then the number and Enter once the prompt shows.
+void typeValue(const TmuxPane& pane, const std::string& key, const std::string& number) {
+    pane.keys(key);
+    ASSERT_TRUE(pane.waitForText({" : ?"})) << pane.capture();
+    pane.literal(number);
+    pane.keys("Enter");
+}
+
+// The modification half keeps the keys after a skipped modification: the f that follows is the
+// new frequency, not the measured one.
+TEST(NeltoInTerminal, AfterASkippedModificationTheNextValueIsStillTheRightHalfs) {
+    TmuxPane pane(nelto(), "14.2,47,20,0,.000001,47,0,0,0,0\r\n");
+    ASSERT_TRUE(pane.waitForText({kTitle, "-> L = 2672.8 nH"})) << pane.capture();
+    pane.keys("Tab");
+    typeValue(pane, "n", "20");
+    ASSERT_TRUE(pane.waitForText({"   old N =   20.0"})) << pane.capture();
+    typeValue(pane, "f", "7.1");
+    ASSERT_TRUE(pane.waitForText({"   new f =   7.10 MHz", "-> new N =   40.0   (  20.0 )"}))
+        << pane.capture();
+    const std::string screen = pane.capture();
+    EXPECT_EQ(captureRow(screen, 6).substr(0, 21), "       f =  14.20 MHz") << screen;
+    EXPECT_NE(screen.find("-> L = 2672.8 nH"), std::string::npos) << screen;
+    pane.keys("F7");
+    EXPECT_EQ(pane.waitForExit(), 0);
+    EXPECT_EQ(pane.file("nelto.dat"), "14.2,47,20,10000,7.1,47,20,0,1,0\r\n");
+}
+
+// A measured value typed while the right half shows results: the turns follow the new L.
+TEST(NeltoInTerminal, AChangedMeasurementRecalculatesTheTurnsShown) {
+    TmuxPane pane(nelto(), "14.2,47,20,0,7.1,47,20,0,10,15\r\n");
+    ASSERT_TRUE(pane.waitForText({"-> new N =   66.7   (  46.7 )", "-> new l =   50.1 mm"}))
+        << pane.capture();
+    typeValue(pane, "f", "10");
+    ASSERT_TRUE(pane.waitForText({"-> L = 5389.4 nH", "-> new N =   28.2   (   8.2 )",
+                                  "( k = 2.669 )", "-> new N =   35.5   (  15.5 )",
+                                  "-> new l =   26.6 mm"}))
+        << pane.capture();
+    EXPECT_EQ(pane.capture().find("66.7"), std::string::npos) << "the old coil's turns stand";
+    pane.keys("F7");
+    EXPECT_EQ(pane.waitForExit(), 0);
+    EXPECT_EQ(pane.file("nelto.dat"), "10,47,20,10000,7.1,47,20,0,10,15\r\n");
+}
+
 TEST(NeltoInTerminal, APasteThatDoesNotFitTheLineIsRefusedToItsEnd) {
     TmuxPane pane(nelto(), kSettings);
     expectMainScreen(pane);
