@@ -54,19 +54,18 @@ Screen workedExample() {
 
 // The worked example with the right half filled in and calculated, the modification half on.
 Screen filledIn() {
-    return withRows(
-        workedExample(),
-        {{5, kModificationUnderline},
-         {6, rowOf({{5, "   f =  14.20 MHz"}, {48, "   new f =   7.10 MHz"}})},
-         {7, rowOf({{5, "   C =   47.0 pF"}, {48, "   new C =   47.0 pF"}})},
-         {8, rowOf({{52, "-> L =10691.1 nH"}})},
-         {11, rowOf({{48, "   old N =   20.0"}})},
-         {12, rowOf({{48, "-> new N =   40.0   (  20.0 )"}})},
-         {16, rowOf({{48, "   old N =   20.0"}, {68, "( k = 1.324 )"}})},
-         {17, rowOf({{5, "-> L = 2672.8 nH"}, {48, "      Di =   10.0 mm"}})},
-         {18, rowOf({{5, "-> Q =   86.6"}, {48, "       l =   15.0 mm"}})},
-         {19, rowOf({{48, "-> new N =   66.7   (  46.7 )"}})},
-         {20, rowOf({{5, "-> X =  238.5 ohm"}, {48, "-> new l =   50.1 mm"}})}});
+    return withRows(workedExample(),
+                    {{5, kModificationUnderline},
+                     {6, rowOf({{5, "   f =  14.20 MHz"}, {48, "   new f =   7.10 MHz"}})},
+                     {7, rowOf({{5, "   C =   47.0 pF"}, {48, "   new C =   47.0 pF"}})},
+                     {8, rowOf({{52, "-> L =10691.1 nH"}})},
+                     {11, rowOf({{48, "   old N =   20.0"}})},
+                     {12, rowOf({{48, "-> new N =   40.0   (  20.0 )"}})},
+                     {16, rowOf({{48, "   old N =   20.0"}, {68, "( k = 1.324 )"}})},
+                     {17, rowOf({{5, "-> L = 2672.8 nH"}, {48, "      Di =   10.0 mm"}})},
+                     {18, rowOf({{5, "-> Q =   86.6"}, {48, "       l =   15.0 mm"}})},
+                     {19, rowOf({{48, "-> new N =   66.7   (  46.7 )"}})},
+                     {20, rowOf({{5, "-> X =  238.5 ohm"}, {48, "-> new l =   50.1 mm"}})}});
 }
 
 // Types the text one key at a time, each read when the program waits for it; a key typed while
@@ -145,19 +144,19 @@ TEST(RightHalf, AChangedMeasurementRecalculatesTheTurnsAndKeepsTheMeasurementHal
     ScriptedRun session("14.2,47,20,0,7.1,47,20,0,10,15\r\n");
     session.keys().type("f10\r");
     ASSERT_TRUE(session.runUntilIdle());
-    expectScreen(session,
-                 withRows(filledIn(),
-                          {{5, kMeasurementUnderline},
-                           {6, rowOf({{5, "   f =  10.00 MHz"}, {48, "   new f =   7.10 MHz"}})},
-                           {12, rowOf({{48, "-> new N =   28.2   (   8.2 )"}})},
-                           {16, rowOf({{48, "   old N =   20.0"}, {68, "( k = 2.669 )"}})},
-                           {17, rowOf({{5, "-> L = 5389.4 nH"}, {48, "      Di =   10.0 mm"}})},
-                           {18, rowOf({{5, "-> Q =  123.4"}, {48, "       l =   15.0 mm"}})},
-                           {19, rowOf({{48, "-> new N =   35.5   (  15.5 )"}})},
-                           {20, rowOf({{5, "-> X =  338.6 ohm"}, {48, "-> new l =   26.6 mm"}})},
-                           {21, rowOf({{5, "-> Rs =   2.74 ohm"}})},
-                           {22, rowOf({{5, "-> Rp =  41.79 kohm"}})}}),
-                 "f 10");
+    expectScreen(
+        session,
+        withRows(filledIn(), {{5, kMeasurementUnderline},
+                              {6, rowOf({{5, "   f =  10.00 MHz"}, {48, "   new f =   7.10 MHz"}})},
+                              {12, rowOf({{48, "-> new N =   28.2   (   8.2 )"}})},
+                              {16, rowOf({{48, "   old N =   20.0"}, {68, "( k = 2.669 )"}})},
+                              {17, rowOf({{5, "-> L = 5389.4 nH"}, {48, "      Di =   10.0 mm"}})},
+                              {18, rowOf({{5, "-> Q =  123.4"}, {48, "       l =   15.0 mm"}})},
+                              {19, rowOf({{48, "-> new N =   35.5   (  15.5 )"}})},
+                              {20, rowOf({{5, "-> X =  338.6 ohm"}, {48, "-> new l =   26.6 mm"}})},
+                              {21, rowOf({{5, "-> Rs =   2.74 ohm"}})},
+                              {22, rowOf({{5, "-> Rp =  41.79 kohm"}})}}),
+        "f 10");
 
     // A measured value that makes the new turns a fault marks them instead.
     ScriptedRun negative("14.2,47,20,0,7.1,47,20,0,10,15\r\n");

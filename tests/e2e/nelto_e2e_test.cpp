@@ -163,9 +163,9 @@ TEST(NeltoInTerminal, AChangedMeasurementRecalculatesTheTurnsShown) {
     ASSERT_TRUE(pane.waitForText({"-> new N =   66.7   (  46.7 )", "-> new l =   50.1 mm"}))
         << pane.capture();
     typeValue(pane, "f", "10");
-    ASSERT_TRUE(pane.waitForText({"-> L = 5389.4 nH", "-> new N =   28.2   (   8.2 )",
-                                  "( k = 2.669 )", "-> new N =   35.5   (  15.5 )",
-                                  "-> new l =   26.6 mm"}))
+    ASSERT_TRUE(
+        pane.waitForText({"-> L = 5389.4 nH", "-> new N =   28.2   (   8.2 )", "( k = 2.669 )",
+                          "-> new N =   35.5   (  15.5 )", "-> new l =   26.6 mm"}))
         << pane.capture();
     EXPECT_EQ(pane.capture().find("66.7"), std::string::npos) << "the old coil's turns stand";
     pane.keys("F7");

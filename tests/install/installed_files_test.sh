@@ -56,6 +56,14 @@ done
 
 out=$(mandoc -T lint -W warning "$usr/share/man/man1/nelto.1" 2>&1) || fail "mandoc: $out"
 [ -z "$out" ] || fail "mandoc: $out"
+# The page names the documentation directory under the prefix the installation used.
+grep -qx '.I /usr/share/doc/nelto' "$usr/share/man/man1/nelto.1" || fail "no /usr/share/doc/nelto"
+elsewhere=$(mktemp -d "${TMPDIR:-/tmp}/nelto-install-XXXXXX")
+DESTDIR=$elsewhere "$cmake" --install "$build" --prefix /opt/nelto >/dev/null 2>&1 ||
+  fail "the install under /opt/nelto failed"
+grep -qx '.I /opt/nelto/share/doc/nelto' "$elsewhere/opt/nelto/share/man/man1/nelto.1" ||
+  fail "the page under /opt/nelto does not name /opt/nelto/share/doc/nelto"
+rm -rf "$elsewhere"
 
 if [ "$window" = ON ]; then
   link=$(readlink "$usr/share/man/man1/nelto-desktop.1") || true
