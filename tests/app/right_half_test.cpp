@@ -118,6 +118,13 @@ TEST(RightHalf, OnAFirstStartTheRightHalfKeepsItsValuesWhileTheMeasurementHoldsP
     EXPECT_EQ(session.row(17), rowOf({{5, "-> L =% 2533.0E+22 nH"}, {48, "      Di =   10.0 mm"}}));
     EXPECT_EQ(session.text(18, 48, 80), "       l =   15.0 mm");
     for (int row : {8, 12, 19}) EXPECT_EQ(session.text(row, 45, 80), "") << "row " << row;
+    // Typed slowly, the same values end on the same screen.
+    ScriptedRun slowly;
+    typeSlowly(slowly, kRightHalf, false);
+    ASSERT_TRUE(slowly.runUntilIdle());
+    for (int row = 1; row <= 30; ++row) {
+        EXPECT_EQ(slowly.row(row), session.row(row)) << "row " << row;
+    }
     session.keys().key(nelto::extendedKey(nelto::scan::kF7));
     EXPECT_FALSE(session.runUntilIdle());
     EXPECT_EQ(session.storedFile(), ".000001,.000001,.000001,10000,7.1,47,20,0,10,15\r\n");
