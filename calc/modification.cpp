@@ -130,6 +130,17 @@ CalcValue cylinderInductance(float turns, float di, float k, float denominator) 
         turns, di, k, denominator);
 }
 
+CalcValue cylinderLengthFor(float turns, float di, float k, float lNew) {
+    return evaluate(
+        [](double nc, double d, double scale, double target) -> Exact {
+            const Exact denominator =
+                divide(square(nc) * square(d) * scale * kInchFormulaScale, target);
+            if (!denominator) return denominator;
+            return (*denominator - d * 18) / 40;
+        },
+        turns, di, k, lNew);
+}
+
 IterationStep stepIteration(const IterationState& state) {
     const auto faulted = [&state](CalcFault fault) {
         return IterationStep{state, IterationOutcome::Faulted, fault};

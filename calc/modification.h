@@ -103,6 +103,10 @@ struct IterationStep {
 CalcValue cylinderDenominator(float di, CalcValue length);
 CalcValue cylinderInductance(float turns, float di, float k, float denominator);
 
+// The length in mm at which that formula gives lNew with the given turns: the denominator
+// solved for l, (Nc^2 Di^2 k 39.37 / L new - Di 18) / 40; below 0 when no length gives it.
+CalcValue cylinderLengthFor(float turns, float di, float k, float lNew);
+
 // One pass of the cylinder iteration: lengthen by step turns, evaluate the scaled formula,
 // compare with L new and choose the next step. Pure and cheap; the caller polls the keyboard.
 IterationStep stepIteration(const IterationState& state);
