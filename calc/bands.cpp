@@ -109,9 +109,14 @@ bool anyOpen(const BandArray& bands, const Group& group) {
 bool runCorners(BandArray& bands, std::int64_t& evaluations, const Group& group,
                 const CoilEvaluation& coil, const Ends& ends, ReadingSet box,
                 const EvaluationOptions& options) {
+    // A reading whose ends checkEnds refused stays at its value: every band computed from it is
+    // a fault already, and the others do not change with it.
     std::vector<Reading> readings;
     for (const ReadingInfo& reading : kReadings) {
-        if (holds(box, reading.reading)) readings.push_back(reading.reading);
+        const ReadingEnds& end = ends[at(reading.reading)];
+        if (holds(box, reading.reading) && end.minus && end.plus && !end.reachesZero()) {
+            readings.push_back(reading.reading);
+        }
     }
     if (readings.empty()) return true;  // the result itself is the only corner
     EvaluationOptions cornerOptions = options;

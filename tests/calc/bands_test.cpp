@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -244,6 +245,34 @@ TEST(Bands, CornerBeyondTheFloatRangeFaultsTheBandWithItsReason) {
               "a value beyond the 32-bit range at a corner of the tolerances");
     EXPECT_EQ(l.faultCorner.c, static_cast<float>(47 * 0.99));
     EXPECT_TRUE(bands.band(Result::X).has_value());
+}
+
+TEST(Bands, ReadingThatCannotFormCornersLeavesTheResultsNotComputedFromIt) {
+    // new C +- 100 % reaches 0 pF, and the largest float f + 0.01 % leaves the float range: L
+    // new is not computed from f, k not from new C.
+    CoilInputs in = shortWaveCoil();
+    const Tolerances reachesZero = only({{Reading::NewC, 100}, {Reading::Di, 1}});
+    const Bands zero = bandsOf(in, reachesZero);
+    EXPECT_EQ(zero.band(Result::LNew).fault.kind, BandFaultKind::ReachesZero);
+    EXPECT_EQ(zero.band(Result::LNew).fault.reading, Reading::NewC);
+    EXPECT_EQ(zero.band(Result::CylinderN).fault.kind, BandFaultKind::ReachesZero);
+    const Band& k = zero.band(Result::K);
+    ASSERT_TRUE(k.has_value()) << bandFaultMessage(k.fault);
+    const calc_test::ClosedBands expected = calc_test::closedBands(in, only({{Reading::Di, 1}}));
+    const std::size_t i = static_cast<std::size_t>(Result::K);
+    EXPECT_NEAR(k.low, expected.low[i], expected.low[i] * 2e-5);
+    EXPECT_NEAR(k.high, expected.high[i], expected.high[i] * 2e-5);
+
+    in.f = std::numeric_limits<float>::max();
+    const Bands huge = bandsOf(in, only({{Reading::F, 0.01f}, {Reading::NewC, 1}}));
+    ASSERT_EQ(huge.coil.modification, nelto::ModificationStatus::Faulted);
+    EXPECT_EQ(huge.band(Result::L).fault.kind, BandFaultKind::Corner);
+    EXPECT_EQ(huge.band(Result::L).fault.calc, CalcFault::OutOfRange);
+    const Band& lNew = huge.band(Result::LNew);
+    ASSERT_TRUE(lNew.has_value()) << bandFaultMessage(lNew.fault);
+    const double target = calc_test::resonantNanohenry(7.1f, 47);
+    EXPECT_NEAR(lNew.low, target / 1.01, target * 2e-5);
+    EXPECT_NEAR(lNew.high, target / 0.99, target * 2e-5);
 }
 
 TEST(Bands, CornerWhoseIterationDoesNotConvergeFaultsTheCylinderBands) {
