@@ -80,8 +80,17 @@ void widen(Band& band, const CoilEvaluation& corner, Result result) {
     band.high = std::max(band.high, *value);
 }
 
-// Faults each band that a reading of the box cannot form corners for: an end beyond the float
-// range, or a range that reaches 0.
+// The readings that are divisors or take a placeholder at 0; l = 0 is a flat spiral.
+constexpr ReadingSet kZeroIsAPole = static_cast<ReadingSet>(
+    (band_detail::kMeasurement | band_detail::kModification) & ~readingBit(Reading::L));
+
+// True when a reading's ends cannot form corners: an end beyond the float range, or a range
+// that reaches 0 where 0 is a pole.
+bool refused(const ReadingEnds& end, Reading reading) {
+    return !(end.minus && end.plus) || (holds(kZeroIsAPole, reading) && end.reachesZero());
+}
+
+// Faults each band that a reading of the box cannot form corners for.
 void checkEnds(BandArray& bands, const Group& group, const Ends& ends, ReadingSet box) {
     for (const Result result : group.results) {
         Band& band = bands[at(result)];
@@ -89,10 +98,11 @@ void checkEnds(BandArray& bands, const Group& group, const Ends& ends, ReadingSe
             if (!band.has_value()) break;
             if (!holds(box & infoOf(result).readings, reading.reading)) continue;
             const ReadingEnds& end = ends[at(reading.reading)];
+            if (!refused(end, reading.reading)) continue;
             if (!(end.minus && end.plus)) {
                 const CalcFault fault = end.minus ? end.plus.fault() : end.minus.fault();
                 band.fault = {BandFaultKind::Corner, fault};
-            } else if (end.reachesZero()) {
+            } else {
                 band.fault = {BandFaultKind::ReachesZero, CalcFault::ZeroDivisor};
                 band.fault.reading = reading.reading;
             }
@@ -113,8 +123,7 @@ bool runCorners(BandArray& bands, std::int64_t& evaluations, const Group& group,
     // a fault already, and the others do not change with it.
     std::vector<Reading> readings;
     for (const ReadingInfo& reading : kReadings) {
-        const ReadingEnds& end = ends[at(reading.reading)];
-        if (holds(box, reading.reading) && end.minus && end.plus && !end.reachesZero()) {
+        if (holds(box, reading.reading) && !refused(ends[at(reading.reading)], reading.reading)) {
             readings.push_back(reading.reading);
         }
     }

@@ -275,6 +275,23 @@ TEST(Bands, ReadingThatCannotFormCornersLeavesTheResultsNotComputedFromIt) {
     EXPECT_NEAR(lNew.high, target / 0.99, target * 2e-5);
 }
 
+TEST(Bands, LengthReachingZeroIsAFlatSpiralNotAPole) {
+    // l = 0.2 mm +- 0.5 mm: the corners run from a coil of -0.3 mm to one of 0.7 mm, and the
+    // formula divides by neither.
+    CoilInputs in = shortWaveCoil();
+    in.l = 0.2f;
+    const Tolerances t = only({{Reading::L, 0.5f}});
+    const Bands bands = bandsOf(in, t);
+    const calc_test::ClosedBands expected = calc_test::closedBands(in, t);
+    for (const Result result : {Result::K, Result::CylinderN}) {
+        const Band& band = bands.band(result);
+        ASSERT_TRUE(band.has_value()) << bandFaultMessage(band.fault);
+        const std::size_t i = static_cast<std::size_t>(result);
+        EXPECT_NEAR(band.low, expected.low[i], expected.low[i] * allowedMiss(result));
+        EXPECT_NEAR(band.high, expected.high[i], expected.high[i] * allowedMiss(result));
+    }
+}
+
 TEST(Bands, CornerWhoseIterationDoesNotConvergeFaultsTheCylinderBands) {
     // The pass limit lets the coil itself converge, and a corner with 1 % less new C needs more.
     CoilInputs in = shortWaveCoil();
