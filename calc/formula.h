@@ -55,6 +55,14 @@ inline Exact resonantInductance(double f, double c) {
     return divide(1e9, square(f) * square(kPiWide) * c * 4);
 }
 
+// The inverse: the frequency in MHz at which an inductance in nH resonates with C in pF,
+// sqrt(10^9 / (L C pi^2 4)); empty for a zero product, or a negative one under the root.
+inline Exact resonantFrequency(double l, double c) {
+    const Exact squared = divide(1e9, l * c * kPiWide * kPiWide * 4);
+    if (!squared) return squared;
+    return squareRoot(*squared);
+}
+
 // Whether an operand has a value, and the value widened to double.
 inline bool present(float) {
     return true;

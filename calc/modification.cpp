@@ -118,6 +118,29 @@ ModificationCalculation calculateModification(const CoilInputs& inputs, CalcValu
     return out;
 }
 
+CalcValue cylinderDenominator(float di, CalcValue length) {
+    return evaluate([](double d, double lc) { return d * 18 + lc * 40; }, di, length);
+}
+
+CalcValue cylinderInductance(float turns, float di, float k, float denominator) {
+    return evaluate(
+        [](double nc, double d, double scale, double den) {
+            return square(nc) * square(d) * scale / den * kInchFormulaScale;
+        },
+        turns, di, k, denominator);
+}
+
+CalcValue cylinderLengthFor(float turns, float di, float k, float lNew) {
+    return evaluate(
+        [](double nc, double d, double scale, double target) -> Exact {
+            const Exact denominator =
+                divide(square(nc) * square(d) * scale * kInchFormulaScale, target);
+            if (!denominator) return denominator;
+            return (*denominator - d * 18) / 40;
+        },
+        turns, di, k, lNew);
+}
+
 IterationStep stepIteration(const IterationState& state) {
     const auto faulted = [&state](CalcFault fault) {
         return IterationStep{state, IterationOutcome::Faulted, fault};
@@ -128,8 +151,7 @@ IterationStep stepIteration(const IterationState& state) {
                  s.length);
     const CalcValue turns =
         evaluate([](double nc, double step) { return nc + step; }, s.turns, s.step);
-    const CalcValue denominator =
-        evaluate([](double di, double lc) { return di * 18 + lc * 40; }, s.di, length);
+    const CalcValue denominator = cylinderDenominator(s.di, length);
     if (const CalcFault fault = firstFault(length, turns, denominator); fault != CalcFault::None) {
         return faulted(fault);
     }
@@ -138,10 +160,7 @@ IterationStep stepIteration(const IterationState& state) {
     s.denominator = *denominator;
     if (s.denominator < kZeroPlaceholder) return {s, IterationOutcome::Diverged};
 
-    const CalcValue inductanceNow =
-        evaluate([](double nc, double di, double k,
-                    double den) { return square(nc) * square(di) * k / den * kInchFormulaScale; },
-                 s.turns, s.di, s.k, s.denominator);
+    const CalcValue inductanceNow = cylinderInductance(s.turns, s.di, s.k, s.denominator);
     if (!inductanceNow) return faulted(inductanceNow.fault());
     if (const CalcFault fault = compare(s, *inductanceNow); fault != CalcFault::None) {
         return faulted(fault);

@@ -97,6 +97,16 @@ struct IterationStep {
     CalcFault fault = CalcFault::None;  // what ended a Faulted pass
 };
 
+// The scaled short-coil formula in the two stored lines of every pass: the denominator
+// Di 18 + l 40 (mm), and from it the inductance Nc^2 Di^2 k / denominator 39.37 in nH for a coil
+// of Nc turns on the former Di. Also the turns tables' inductance, so that a row and a pass agree.
+CalcValue cylinderDenominator(float di, CalcValue length);
+CalcValue cylinderInductance(float turns, float di, float k, float denominator);
+
+// The length in mm at which that formula gives lNew with the given turns: the denominator
+// solved for l, (Nc^2 Di^2 k 39.37 / L new - Di 18) / 40; below 0 when no length gives it.
+CalcValue cylinderLengthFor(float turns, float di, float k, float lNew);
+
 // One pass of the cylinder iteration: lengthen by step turns, evaluate the scaled formula,
 // compare with L new and choose the next step. Pure and cheap; the caller polls the keyboard.
 IterationStep stepIteration(const IterationState& state);

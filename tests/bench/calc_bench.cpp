@@ -1,10 +1,12 @@
-// Speed of the coil calculations: a whole measurement calculation, and cylinder iteration
-// passes per second for a near target (about 155 passes) and a far one (thousands).
+// Speed of the coil calculations: a whole measurement calculation, cylinder iteration passes
+// per second for a near target (about 155 passes) and a far one (thousands), and the bands and
+// shares over the tolerance box for both.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
+#include "calc/bands.h"
 #include "calc/measurement.h"
 #include "calc/modification.h"
 
@@ -70,5 +72,29 @@ void iterationSteps(benchmark::State& state, float newF) {
 }
 BENCHMARK_CAPTURE(iterationSteps, nearTarget_7_1MHz, 7.1f);
 BENCHMARK_CAPTURE(iterationSteps, farTarget_0_71MHz, 0.71f);
+
+// Every band and share of the coil: with the default tolerances (f, C, A, new f, new C: 39
+// evaluations) or with all nine readings given one (167), each evaluation with its iteration.
+void bands(benchmark::State& state, float newF, bool everyReading) {
+    const CoilInputs in = coil(newF);
+    nelto::Tolerances tolerances;
+    if (everyReading) {
+        tolerances[nelto::Reading::Qc] = 20;
+        tolerances[nelto::Reading::OldN] = 0.5f;
+        tolerances[nelto::Reading::Di] = 0.1f;
+        tolerances[nelto::Reading::L] = 0.5f;
+    }
+    std::int64_t evaluations = 0;
+    for (auto _ : state) {
+        const nelto::Bands bands = nelto::bandsOf(in, tolerances);
+        evaluations = bands.evaluations;
+        benchmark::DoNotOptimize(bands);
+    }
+    state.counters["evaluations"] = static_cast<double>(evaluations);
+}
+BENCHMARK_CAPTURE(bands, nearTarget_defaults, 7.1f, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bands, nearTarget_everyReading, 7.1f, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bands, farTarget_defaults, 0.71f, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(bands, farTarget_everyReading, 0.71f, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
