@@ -176,7 +176,8 @@ bool groupBands(BandArray& bands, std::int64_t& evaluations, const Group& group,
 Share shareOf(const Band& band, const CalcValue& value) {
     if (!band.has_value()) return {0, band.fault};
     const double own = *value;
-    const double change = std::max(std::fabs(band.high - own), std::fabs(own - band.low));
+    // Half the band of the reading alone: how far the result moves either way, "C +-1.00 %".
+    const double change = (double{band.high} - band.low) / 2;
     if (own == 0) return {0, {BandFaultKind::ZeroResult, CalcFault::ZeroDivisor}};
     const CalcValue relative = formula::store(change / std::fabs(own));
     if (!relative) return {0, {BandFaultKind::Corner, relative.fault()}};

@@ -120,9 +120,9 @@ struct Band {
     bool has_value() const { return fault.kind == BandFaultKind::None; }
 };
 
-// The largest relative change of a result for one reading's tolerance alone (the others at
-// their values): 0.01 for 1 %. 0, without corners, for a reading that spans no range or that
-// the result is not computed from.
+// How far a result moves either way for one reading's tolerance alone (the others at their
+// values): half its band for that reading, relative to the result, 0.01 for +-1 %. 0, without
+// corners, for a reading that spans no range or that the result is not computed from.
 struct Share {
     float relative = 0;
     BandFault fault;

@@ -100,7 +100,7 @@ TEST_P(BandsOverTheBox, AreTheClosedFormsExtremesOverEveryCorner) {
     }
 }
 
-TEST_P(BandsOverTheBox, SharesAreTheClosedFormsLargestChangeForEachReadingAlone) {
+TEST_P(BandsOverTheBox, SharesAreTheClosedFormsHalfChangeForEachReadingAlone) {
     const BoxCase& c = GetParam();
     const Bands bands = bandsOf(c.coil, c.tolerances);
     for (const auto& reading : kReadings) {
@@ -151,11 +151,11 @@ TEST(Bands, NotchResistanceMovesAboutOnePercentPerTenthOfADecibelAt20dB) {
     EXPECT_TRUE(printedAs(bands.coil.measurement.rs, "2.7778"));
     EXPECT_TRUE(printedAs(rs.high, "2.8136"));
     EXPECT_TRUE(printedAs(rs.low, "2.7425"));
-    EXPECT_TRUE(printedAs((rs.high - rs.low) / 2 / *bands.coil.measurement.rs * 100, "1.279"));
-    // The share is the larger of the two moves, the one towards the shallower notch.
-    const double up = 25 / (std::pow(10.0, 19.9 / 20) - 1) / (25.0 / 9) - 1;
-    EXPECT_NEAR(bands.share(Result::Rs, Reading::A).relative, up, 1e-6);
-    EXPECT_TRUE(printedAs(bands.share(Result::Rs, Reading::A).relative * 100, "1.288"));
+    // The share is half the move from one end to the other: +-1.279 %.
+    const double up = 25 / (std::pow(10.0, 19.9 / 20) - 1);
+    const double down = 25 / (std::pow(10.0, 20.1 / 20) - 1);
+    EXPECT_NEAR(bands.share(Result::Rs, Reading::A).relative, (up - down) / 2 / (25.0 / 9), 1e-6);
+    EXPECT_TRUE(printedAs(bands.share(Result::Rs, Reading::A).relative * 100, "1.279"));
     // L and X do not come from the notch depth.
     EXPECT_EQ(bands.share(Result::L, Reading::A).relative, 0);
     EXPECT_EQ(bands.band(Result::L).low, bands.band(Result::L).high);
@@ -168,9 +168,10 @@ TEST(Bands, OnePercentCapacitorGivesOnePercentInL) {
     ASSERT_TRUE(band.has_value());
     EXPECT_NEAR(band.high, l / 0.99, l * 1e-6);
     EXPECT_NEAR(band.low, l / 1.01, l * 1e-6);
+    // +-1.00 %: half of L / 0.99 - L / 1.01, over L.
     const double share = bands.share(Result::L, Reading::C).relative;
-    EXPECT_NEAR(share, 1 / 0.99 - 1, 1e-6);
-    EXPECT_TRUE(printedAs(share * 100, "1"));
+    EXPECT_NEAR(share, (1 / 0.99 - 1 / 1.01) / 2, 1e-6);
+    EXPECT_TRUE(printedAs(share * 100, "1.0001"));
 }
 
 TEST(Bands, RsThatCrossesZeroGivesBothEndsAndNoBandForQAndRp) {

@@ -98,19 +98,24 @@ inline ClosedBands closedBands(const nelto::CoilInputs& in, const nelto::Toleran
     return bands;
 }
 
-// The largest relative change of each result for reading i's tolerance alone.
+// Half the change of each result between the two ends of reading i's tolerance alone (and the
+// result itself, between them), relative to the result.
 inline ResultValues closedShares(const nelto::CoilInputs& in, const nelto::Tolerances& t,
                                  std::size_t i) {
     const ReadingValues values = readingValues(in);
     const ResultValues own = closedForms(values);
-    ResultValues shares{};
+    ResultValues low = own, high = own, shares{};
     for (const int sign : {-1, 1}) {
         ReadingValues corner = values;
         corner[i] = endOf(values[i], t.values[i], nelto::kReadings[i].kind, sign);
         const ResultValues r = closedForms(corner);
         for (std::size_t j = 0; j < r.size(); ++j) {
-            shares[j] = std::max(shares[j], std::fabs(r[j] - own[j]) / std::fabs(own[j]));
+            low[j] = std::min(low[j], r[j]);
+            high[j] = std::max(high[j], r[j]);
         }
+    }
+    for (std::size_t j = 0; j < shares.size(); ++j) {
+        shares[j] = (high[j] - low[j]) / 2 / std::fabs(own[j]);
     }
     return shares;
 }
