@@ -21,6 +21,7 @@ struct KeyRule {
 
 constexpr KeyCommand kExit{KeyAction::Exit};
 constexpr KeyCommand kInformation{KeyAction::Information};
+constexpr KeyCommand kBench{KeyAction::Bench};
 constexpr KeyCommand kScreenSaver{KeyAction::ScreenSaver};
 constexpr KeyCommand kSwitch{KeyAction::SwitchSection};
 constexpr KeyCommand kCalculate{KeyAction::Calculate};
@@ -30,6 +31,7 @@ constexpr KeyCommand enter(InputValue value) {
 }
 
 constexpr std::array kMeasurementRules{
+    KeyRule{KeyTest::ExtendedCode, scan::kF2, kBench},
     KeyRule{KeyTest::ExtendedCode, scan::kF7, kExit},
     KeyRule{KeyTest::LastCode, scan::kF1, kInformation},  // also ";"
     KeyRule{KeyTest::LastCode, scan::kRight, kSwitch},    // also "M"
@@ -43,6 +45,7 @@ constexpr std::array kMeasurementRules{
 };
 
 constexpr std::array kModificationRules{
+    KeyRule{KeyTest::ExtendedCode, scan::kF2, kBench},
     KeyRule{KeyTest::LastCode, scan::kF7, kExit},         // also "A"
     KeyRule{KeyTest::LastCode, scan::kF1, kInformation},  // also ";"
     KeyRule{KeyTest::LastCode, scan::kLeft, kSwitch},     // also "K"

@@ -11,6 +11,7 @@ enum class KeyAction {
     None,           // not a key of this section: poll again
     Exit,           // store the values and end
     Information,    // the information pages
+    Bench,          // the bench page
     ScreenSaver,    // the blank screen
     SwitchSection,  // the other half of the main screen
     Calculate,      // run the section's calculation again
@@ -27,6 +28,7 @@ struct KeyCommand {
 // Matches a key press against the measurement section's keys, in their order. Extended keys
 // are recognised by their last byte, so some typed characters share their meaning (";" is F1,
 // "M" the Right arrow); F7 alone also needs the leading zero byte, so "A" stays the A entry.
+// F2, the bench page, is matched as the whole key in both sections, so "<" means nothing.
 KeyCommand measurementCommand(const KeyPress& key);
 
 // Matches a key press against the modification section's keys, in their order. Here F7 is

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/bench_page.h"
 #include "app/calculation_screens.h"
 #include "app/screen_map.h"
 #include "console/entry/number_entry.h"
@@ -11,6 +12,7 @@
 #include "help/information_pages.h"
 #include "help/screen_saver.h"
 #include "settings/settings_file.h"
+#include "settings/tolerance_file.h"
 
 namespace nelto {
 namespace {
@@ -107,6 +109,7 @@ Stage Program::perform(Stage stage) {
 }
 
 Stage Program::load() {
+    tolerances_ = storedTolerances_ = loadTolerances(settingsDir_).tolerances;
     std::array<float, 10> values = toArray(inputs_);
     try {
         loadSettings(values, settingsDir_, settingsName_);
@@ -138,8 +141,11 @@ Stage Program::sectionKeys(const Section& section) {
     const KeyCommand command = section.command(key);
     // The key that stopped the iteration acts after it; the notice of why the iteration has no
     // result stays for the key after it, unless this one opens an entry, which must not bring
-    // the notice back when the screen is put back after it.
-    if (!std::exchange(keyStoppedIteration_, false) || command.action == KeyAction::EnterValue) {
+    // the notice back when the screen is put back after it. The bench page is a look aside: the
+    // main screen comes back from it with its notices.
+    const bool stoppedIteration = std::exchange(keyStoppedIteration_, false);
+    if (command.action != KeyAction::Bench &&
+        (!stoppedIteration || command.action == KeyAction::EnterValue)) {
         dismissNotices();
     }
     switch (command.action) {
@@ -147,6 +153,8 @@ Stage Program::sectionKeys(const Section& section) {
             return Stage::Exit;
         case KeyAction::Information:
             return informationPages();
+        case KeyAction::Bench:
+            return benchPage(section.keys);
         case KeyAction::SwitchSection:
             return section.otherMarker;
         case KeyAction::Calculate:
@@ -181,6 +189,13 @@ Stage Program::informationPages() {
     showInformationPages(console_, kTextColour);
     console_.clearScreen(ClearKind::AllRows);
     return Stage::Close;
+}
+
+Stage Program::benchPage(Stage keys) {
+    const TextScreen mainScreen = console_.screen();
+    showBenchPage(console_, inputs_, modificationShown_, tolerances_);
+    console_.screen() = mainScreen;
+    return keys;
 }
 
 Stage Program::screenSaver() {
@@ -265,6 +280,16 @@ void Program::storeAndEnd() {
     } catch (const Fault& fault) {
         storeNotice_ = notStoredNotice(fault.what());
         throw;
+    }
+    // The tolerance file is written only for tolerances set on the bench page, so that a run
+    // that never opened it leaves no new file behind.
+    if (tolerances_ != storedTolerances_) {
+        try {
+            storeTolerances(tolerances_, settingsDir_);
+        } catch (const Fault& fault) {
+            storeNotice_ = "Tolerances not stored: " + std::string(fault.what());
+            throw;
+        }
     }
     console_.endProgram();
 }

@@ -13,6 +13,7 @@
 #include "calc/coil_inputs.h"
 #include "calc/measurement.h"
 #include "calc/modification.h"
+#include "calc/tolerances.h"
 #include "console/screen/console.h"
 #include "settings/settings_file.h"
 
@@ -72,6 +73,8 @@ class Program {
     Stage sectionKeys(const Section& section);
     Stage enterValue(InputValue value);
     Stage informationPages();
+    // The bench page; the main screen comes back exactly as it was left, in its section.
+    Stage benchPage(Stage keys);
     Stage screenSaver();
     Stage measurementCalculation();
     Stage modificationCalculation();
@@ -92,6 +95,8 @@ class Program {
     std::filesystem::path settingsDir_;
     std::filesystem::path settingsName_;
     CoilInputs inputs_{};                 // the ten values, stored at exit
+    Tolerances tolerances_;               // of the readings, stored at exit when changed
+    Tolerances storedTolerances_;         // as the tolerance file holds them
     MeasurementResults measurement_{};    // L is also the modification's measured L
     ModificationResults modification_{};  // with the iteration in progress
     PassCounter counter_;                 // decides what follows a measurement

@@ -32,6 +32,7 @@ constexpr KeyCommand kInformation{KeyAction::Information};
 constexpr KeyCommand kSwitch{KeyAction::SwitchSection};
 constexpr KeyCommand kCalculate{KeyAction::Calculate};
 constexpr KeyCommand kScreenSaver{KeyAction::ScreenSaver};
+constexpr KeyCommand kBench{KeyAction::Bench};
 
 const KeyPress kAltY = extendedKey(21);  // Alt+Y has scan code 21
 const KeyPress kSectionSign = characterKey(21);
@@ -39,6 +40,8 @@ const KeyPress kSectionSign = characterKey(21);
 TEST(MeasurementKeys, MatchInTheirOrderOnWholeKeyOrLastByte) {
     const std::vector<KeyCase> cases{
         {"nothing waiting", "", kNone},
+        {"F2, the whole key", extendedKey(scan::kF2), kBench},
+        {"typed < has F2's code but is not F2", "<", kNone},
         {"F7", extendedKey(scan::kF7), kExit},
         {"F1", extendedKey(scan::kF1), kInformation},
         {"typed ; shares F1's code", ";", kInformation},
@@ -77,6 +80,8 @@ TEST(MeasurementKeys, MatchInTheirOrderOnWholeKeyOrLastByte) {
 TEST(ModificationKeys, MatchInTheirOrderOnWholeKeyOrLastByte) {
     const std::vector<KeyCase> cases{
         {"nothing waiting", "", kNone},
+        {"F2, the whole key", extendedKey(scan::kF2), kBench},
+        {"typed < has F2's code but is not F2", "<", kNone},
         {"F7", extendedKey(scan::kF7), kExit},
         {"typed A shares F7's code and ends the program", "A", kExit},
         {"F1", extendedKey(scan::kF1), kInformation},

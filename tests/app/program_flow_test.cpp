@@ -212,7 +212,9 @@ TEST(KeyLoops, KeysWithoutMeaningChangeNothing) {
         {"screen saver keys in the modification half", {"\t"}, {characterKey(21), extendedKey(21)}},
         {"measurement keys in the modification half", {"\t"}, {"a", "q", "M"}},
         {"modification keys in the measurement half", {}, {"n", "i", "l", "K"}},
-        {"other extended keys", {}, {extendedKey(scan::kF2), extendedKey(scan::kPageDown)}},
+        {"other extended keys", {}, {extendedKey(scan::kF3), extendedKey(scan::kPageDown)}},
+        {"a typed < is not F2, which has its code", {}, {"<"}},
+        {"a typed < in the modification half", {"\t"}, {"<"}},
     };
     for (const Case& c : cases) {
         ScriptedRun reference(kUsable);
