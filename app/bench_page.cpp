@@ -41,8 +41,10 @@ constexpr std::array<ReadingLine, kReadingCount> kReadingLines{{
     {Reading::C, 'c', "C", "(c) C      #####.# pF   \xF1###.## %", "   tolerance of C / % : "},
     {Reading::A, 'a', "A", "(a) A      #####.# dB   \xF1##.### dB", "   tolerance of A / dB : "},
     {Reading::Qc, 'q', "Qc", "(q) Qc     #####.#      \xF1###.## %", "   tolerance of Qc / % : "},
-    {Reading::NewF, 'F', "new f", "(F) new f  ####.## MHz  \xF1###.## %", "   tolerance of new f / % : "},
-    {Reading::NewC, 'C', "new C", "(C) new C  #####.# pF   \xF1###.## %", "   tolerance of new C / % : "},
+    {Reading::NewF, 'F', "new f", "(F) new f  ####.## MHz  \xF1###.## %",
+     "   tolerance of new f / % : "},
+    {Reading::NewC, 'C', "new C", "(C) new C  #####.# pF   \xF1###.## %",
+     "   tolerance of new C / % : "},
     {Reading::OldN, 'n', "N", "(n) N      #####.#      \xF1##.###", "   tolerance of N : "},
     {Reading::Di, 'i', "Di", "(i) Di     #####.# mm   \xF1##.### mm", "   tolerance of Di / mm : "},
     {Reading::L, 'l', "l", "(l) l      #####.# mm   \xF1##.### mm", "   tolerance of l / mm : "},
@@ -109,8 +111,8 @@ void readings(std::vector<PageText>& out, const BenchFigures& figures) {
         const bool measured = holds(band_detail::kMeasurement, reading.reading);
         int& row = measured ? left : right;
         add(out, row++, measured ? kLeftColumn : kRightColumn, kTextColour,
-            line(reading.fieldTemplate, {valueOf(used, reading.reading),
-                                         std::fabs(figures.tolerances[reading.reading])}));
+            line(reading.fieldTemplate,
+                 {valueOf(used, reading.reading), std::fabs(figures.tolerances[reading.reading])}));
     }
 }
 
@@ -125,7 +127,8 @@ std::string largestShares(const Bands& bands, Result result) {
             shares.emplace_back(share.relative, reading.name);
         }
     }
-    std::sort(shares.begin(), shares.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::sort(shares.begin(), shares.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
     std::string text;
     for (std::size_t i = 0; i < std::min<std::size_t>(shares.size(), 3); ++i) {
         if (i > 0) text += ", ";
@@ -135,7 +138,8 @@ std::string largestShares(const Bands& bands, Result result) {
 }
 
 // A result's line: its value and band, or why it has none, and its largest shares.
-std::string resultText(const BenchFigures& figures, const ResultLine& result, ResultSet notResults) {
+std::string resultText(const BenchFigures& figures, const ResultLine& result,
+                       ResultSet notResults) {
     const Bands& bands = figures.bands;
     const CalcValue value = resultOf(bands.coil, result.result);
     const std::string name(result.fieldTemplate.substr(0, kResultNameWidth));
@@ -210,13 +214,14 @@ void toroidTable(std::vector<PageText>& out, const BenchFigures& figures) {
     const CoilEvaluation& coil = figures.bands.coil;
     if (figures.toroid.rows.empty()) {
         add(out, 3, kLeftColumn, kFrameColour, "Toroid: no turns to wind");
-        add(out, 4, kLeftColumn, kTextColour, "  (" + std::string(faultMessage(figures.toroid.fault)) +
-                                                  "; the right half shows no turns)");
+        add(out, 4, kLeftColumn, kTextColour,
+            "  (" + std::string(faultMessage(figures.toroid.fault)) +
+                "; the right half shows no turns)");
         return;
     }
     add(out, 3, kLeftColumn, kFrameColour,
-        "Toroid: N = " + figure("####.##", coil.results.toroidN) + " turns give L new = " +
-            figure("#######.#", coil.results.lNew) + " nH");
+        "Toroid: N = " + figure("####.##", coil.results.toroidN) +
+            " turns give L new = " + figure("#######.#", coil.results.lNew) + " nH");
     add(out, 4, kLeftColumn, kFrameColour, "    turns      L / nH     f / MHz       error");
     int row = 5;
     for (const TrimRow& r : figures.toroid.rows) {
@@ -238,8 +243,7 @@ void cylinderTable(std::vector<PageText>& out, const BenchFigures& figures) {
     }
     add(out, kTop, kLeftColumn, kFrameColour,
         "Cylinder coil: N = " + figure("####.##", coil.results.cylinder.turns) + " turns, l = " +
-            figure("####.#", coil.results.cylinder.length) +
-            " mm, at the same length per turn");
+            figure("####.#", coil.results.cylinder.length) + " mm, at the same length per turn");
     add(out, kTop + 1, kLeftColumn, kFrameColour,
         "    turns     l / mm      L / nH     f / MHz       error");
     int row = kTop + 2;
@@ -299,8 +303,8 @@ bool keyWaiting(Console& console) {
 
 }  // namespace
 
-BenchFigures benchFigures(const CoilInputs& inputs, bool modification,
-                          const Tolerances& tolerances, const std::function<bool()>& stop) {
+BenchFigures benchFigures(const CoilInputs& inputs, bool modification, const Tolerances& tolerances,
+                          const std::function<bool()>& stop) {
     EvaluationOptions options;
     options.modification = modification;
     options.passLimit = kBenchPassLimit;

@@ -26,8 +26,8 @@ struct BenchFigures {
 
 // The figures of the readings. modification: the right half shows results, so that its bands,
 // doubts and turns are worked out too. stop is asked between bursts of work (a key was typed).
-BenchFigures benchFigures(const CoilInputs& inputs, bool modification,
-                          const Tolerances& tolerances, const std::function<bool()>& stop = {});
+BenchFigures benchFigures(const CoilInputs& inputs, bool modification, const Tolerances& tolerances,
+                          const std::function<bool()>& stop = {});
 
 enum class BenchView { Figures, Turns };
 

@@ -41,7 +41,8 @@ const std::string_view kHelpText =
     "--window and --font are not available.\n"
 #endif
     "\n"
-    "F1 shows the information pages; F7 stores the values and ends the program.\n";
+    "F1 shows the information pages, F2 the bench page (how far the figures hold,\n"
+    "what to doubt, the turns to wind); F7 stores the values and ends the program.\n";
 
 const std::string_view kVersionText =
     "nelto " NELTO_VERSION

@@ -1,6 +1,8 @@
 // The bench page that F2 opens: its two views as whole screens, the figures on it against their
 // closed forms, the tolerances its keys set and keep, and the main screen given back as it was.
 
+#include "app/bench_page.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "app/bench_page.h"
 #include "tests/app/scripted_run.h"
 #include "tests/calc/closed_forms.h"
 
@@ -51,25 +52,32 @@ TEST(BenchPage, FiguresShowEachReadingsToleranceAndEachResultsBandAndShares) {
     session.keys().key(kF2);
     ASSERT_TRUE(session.runUntilIdle());
     const std::string band(80, '\xB0');
-    EXPECT_EQ(session.row(1), band.substr(0, 23) + " Bench: how far the figures hold " +
-                                  band.substr(0, 24));
+    EXPECT_EQ(session.row(1),
+              band.substr(0, 23) + " Bench: how far the figures hold " + band.substr(0, 24));
     EXPECT_EQ(session.colourAt(1, 30), 3);
     EXPECT_EQ(session.colourAt(1, 1), 14);
     const std::string expected[] = {
-        rowOf({{3, "Measured        value    tolerance"}, {43, "To modify       value    tolerance"}}),
-        rowOf({{3, "(f) f        14.20 MHz  \xF1  0.01 %"}, {43, "(F) new f     7.10 MHz  \xF1  0.01 %"}}),
-        rowOf({{3, "(c) C         47.0 pF   \xF1  1.00 %"}, {43, "(C) new C     47.0 pF   \xF1  1.00 %"}}),
-        rowOf({{3, "(a) A         20.0 dB   \xF1 0.100 dB"}, {43, "(n) N         20.0      \xF1 0.000"}}),
-        rowOf({{3, "(q) Qc     10000.0      \xF1  0.00 %"}, {43, "(i) Di        10.0 mm   \xF1 0.000 mm"}}),
+        rowOf({{3, "Measured        value    tolerance"},
+               {43, "To modify       value    tolerance"}}),
+        rowOf({{3, "(f) f        14.20 MHz  \xF1  0.01 %"},
+               {43, "(F) new f     7.10 MHz  \xF1  0.01 %"}}),
+        rowOf({{3, "(c) C         47.0 pF   \xF1  1.00 %"},
+               {43, "(C) new C     47.0 pF   \xF1  1.00 %"}}),
+        rowOf({{3, "(a) A         20.0 dB   \xF1 0.100 dB"},
+               {43, "(n) N         20.0      \xF1 0.000"}}),
+        rowOf({{3, "(q) Qc     10000.0      \xF1  0.00 %"},
+               {43, "(i) Di        10.0 mm   \xF1 0.000 mm"}}),
         rowOf({{43, "(l) l         15.0 mm   \xF1 0.000 mm"}}),
     };
     for (int row = 3; row <= 8; ++row) EXPECT_EQ(session.row(row), expected[row - 3]) << row;
     // L 2672.8 nH, its band 2645.8 .. 2700.3 with C 1 % and f 0.01 %: +-1.00 % and +-0.02 %.
-    EXPECT_EQ(session.row(11), rowOf({{3, "L / nH       2672.8    2645.8 ..  2700.3   C 1.00 %, "
-                                           "f 0.02 %"}}));
+    EXPECT_EQ(session.row(11), rowOf({{3,
+                                       "L / nH       2672.8    2645.8 ..  2700.3   C 1.00 %, "
+                                       "f 0.02 %"}}));
     EXPECT_EQ(session.row(30),
-              rowOf({{3, "< F2 > : back   < PgDn > : turns to wind   f c a q F C n i l : "
-                         "tolerance"}}));
+              rowOf({{3,
+                      "< F2 > : back   < PgDn > : turns to wind   f c a q F C n i l : "
+                      "tolerance"}}));
     EXPECT_EQ(session.row(29), std::string(80, '_'));
 
     // Every result and its band as the closed forms give them over the box of the defaults,
@@ -149,7 +157,8 @@ TEST(BenchPage, ItsKeysSetTheTolerancesWhichTheNextRunKeeps) {
     EXPECT_EQ(stored.storedFile(), "14.2,47,20,10000,7.1,47,20,0,10,15\r\n");
 
     ScriptedRun next(*stored.storedFile());
-    std::ofstream(next.directory() / "nelto.tol", std::ios::binary) << ".01,5,.5,0,.01,1,0,0,0,0\r\n";
+    std::ofstream(next.directory() / "nelto.tol", std::ios::binary)
+        << ".01,5,.5,0,.01,1,0,0,0,0\r\n";
     next.keys().key(kF2);
     ASSERT_TRUE(next.runUntilIdle());
     EXPECT_EQ(next.text(5, 3, 38), "(c) C         47.0 pF   \xF1  5.00 %");

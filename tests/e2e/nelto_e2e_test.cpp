@@ -173,6 +173,34 @@ TEST(NeltoInTerminal, AChangedMeasurementRecalculatesTheTurnsShown) {
     EXPECT_EQ(pane.file("nelto.dat"), "10,47,20,10000,7.1,47,20,0,10,15\r\n");
 }
 
+// F2 opens the bench page on the real terminal; Esc gives the main screen back cell for cell.
+TEST(NeltoInTerminal, TheBenchPageShowsTheBandsAndGivesTheScreenBack) {
+    TmuxPane pane(nelto(), "14.2,47,20,0,7.1,47,20,0,10,15\r\n");
+    ASSERT_TRUE(pane.waitForText({"-> new l =   50.1 mm"})) << pane.capture();
+    const std::string before = pane.capture();
+    pane.keys("F2");
+    ASSERT_TRUE(pane.waitForText({" Bench: how far the figures hold ",
+                                  "L / nH       2672.8    2645.8 ..  2700.3   C 1.00 %, f 0.02 %",
+                                  "(c) C         47.0 pF   \xC2\xB1  1.00 %"}))
+        << pane.capture();
+    pane.keys("NPage");
+    ASSERT_TRUE(pane.waitForText({" Bench: the turns to wind ", ">  40.0     10691.1"}))
+        << pane.capture();
+    pane.keys("c");
+    ASSERT_TRUE(pane.waitForText({"tolerance of C / % : ?"})) << pane.capture();
+    pane.literal("2");
+    pane.keys("Enter");
+    ASSERT_TRUE(pane.waitForText({" Bench: the turns to wind "})) << pane.capture();
+    pane.keys("Escape");
+    ASSERT_TRUE(pane.waitForText({"Q & Inductance Measurement"})) << pane.capture();
+    // The same text in every cell (the cells' colours are compared in-process, where blanks
+    // that the terminal erased and blanks written as spaces look alike).
+    EXPECT_EQ(pane.capture(), before) << "the main screen is not as it was left";
+    pane.keys("F7");
+    EXPECT_EQ(pane.waitForExit(), 0);
+    EXPECT_EQ(pane.file("nelto.tol"), ".01,2,.1,0,.01,1,0,0,0,0\r\n");
+}
+
 TEST(NeltoInTerminal, APasteThatDoesNotFitTheLineIsRefusedToItsEnd) {
     TmuxPane pane(nelto(), kSettings);
     expectMainScreen(pane);
