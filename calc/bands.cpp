@@ -306,8 +306,12 @@ Bands bandsOf(const CoilInputs& given, const Tolerances& tolerances,
             spanning |= readingBit(reading.reading);
         }
     }
+    // Where the iteration at the readings themselves found no cylinder coil, the cylinder results
+    // have no band, and no corner needs an iteration: the others come before it.
+    EvaluationOptions cornerOptions = options;
+    if (out.coil.iteration != IterationEnd::Converged) cornerOptions.passLimit = 0;
     for (const Group& group : kGroups) {
-        if (!groupBandsAndShares(out, group, ends, spanning, options)) {
+        if (!groupBandsAndShares(out, group, ends, spanning, cornerOptions)) {
             markStopped(out);
             break;
         }

@@ -315,6 +315,29 @@ TEST(Bands, CornerWhoseIterationDoesNotConvergeFaultsTheCylinderBands) {
     EXPECT_TRUE(bands.band(Result::ToroidN).has_value());
 }
 
+TEST(Bands, AnIterationThatFoundNoCoilAtTheReadingsIsNotRunAtTheCorners) {
+    // A zero new f: its placeholder makes the iteration run to the pass limit at the readings,
+    // and it would at every corner. The corners run none: the cylinder results have no band,
+    // the others are complete without it.
+    CoilInputs in = shortWaveCoil();
+    in.newF = 0;
+    int looks = 0;
+    EvaluationOptions options;
+    options.passLimit = 1'000'000;
+    options.stop = [&looks] {
+        ++looks;
+        return false;
+    };
+    const Bands bands = bandsOf(in, Tolerances{}, options);
+    ASSERT_EQ(bands.coil.iteration, IterationEnd::NotConverged);
+    EXPECT_EQ(bands.band(Result::CylinderN).fault.kind, BandFaultKind::NoResult);
+    EXPECT_TRUE(bands.band(Result::ToroidN).has_value());
+    EXPECT_TRUE(bands.band(Result::LNew).has_value());
+    // The readings' own iteration asks between bursts of 65536 passes (16 times); every corner
+    // then asks once before it and once at its evaluation, not 16 times more.
+    EXPECT_LT(looks, 16 + 3 * bands.evaluations) << bands.evaluations << " evaluations";
+}
+
 TEST(Bands, ResultWithoutAValueHasNoBand) {
     // 100 MHz with 470 pF: the iteration diverges in its second pass.
     CoilInputs in = shortWaveCoil();
