@@ -1,7 +1,7 @@
 // Bad input to the real program on a pseudo-terminal: floods of random key bytes, endless pastes,
 // keys piling up while the terminal is too small, settings files that are no settings at all,
-// and a kill at any moment of storing. Never a crash, a hang or memory that grows with the input;
-// the settings file is always the old line or the new one.
+// a terminal that stops reading, and a kill at any moment of storing. Never a crash, a hang or
+// memory that grows with the input; the settings file is always the old line or the new one.
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -127,6 +127,70 @@ TEST(ProgramFaults, KeysTypedWhileTheTerminalIsTooSmallDoNotPileUpWithoutBound) 
     EXPECT_TRUE(nelto.waitForFrames(1, 30s)) << "no repaint at full size";
     expectAliveAndEndsByF7(nelto);
 }
+
+// The terminal stops reading (a stalled ssh session, a frozen emulator) while resizes make the
+// program repaint, until its writes wait for the terminal.
+void stallTheTerminal(PtyChild& nelto) {
+    for (int i = 0; i < 300; ++i) {
+        nelto.resize(i % 2 != 0 ? 100 : 80, i % 2 != 0 ? 40 : 30);
+        std::this_thread::sleep_for(3ms);
+    }
+    std::this_thread::sleep_for(300ms);
+}
+
+// Whether the program is inside a write to its terminal: it holds SIGWINCH back only then.
+bool waitsForTheTerminal(const PtyChild& nelto) {
+    return (statusMask(nelto.pid(), "SigBlk") >> (SIGWINCH - 1) & 1) != 0;
+}
+
+bool cooked(const termios& settings) {
+    return (settings.c_lflag & ICANON) != 0 && (settings.c_lflag & ECHO) != 0;
+}
+
+// The program ends within a second of an ending signal, and this much more on a slow machine.
+constexpr auto kEndingBound = 1s + 9s;
+
+class ProgramOnAStalledTerminal : public ::testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        const rlimit noCore{0, RLIM_INFINITY};  // SIGQUIT would leave a core file
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        expectStarted(nelto_);
+        stallTheTerminal(nelto_);
+        ASSERT_TRUE(nelto_.running());
+        ASSERT_TRUE(waitsForTheTerminal(nelto_)) << "the terminal took every frame";
+    }
+    PtyChild nelto_{program(), kUsableValues};
+};
+
+// Nobody reads: the signal ends the program all the same, and by that signal; the terminal's
+// own settings are put back, though the restore bytes cannot reach it.
+TEST_P(ProgramOnAStalledTerminal, AnEndingSignalEndsItWhileTheTerminalDoesNotRead) {
+    const int signal = GetParam();
+    nelto_.signal(signal);
+    EXPECT_EQ(nelto_.waitForExitUnread(kEndingBound), 128 + signal);
+    EXPECT_TRUE(cooked(nelto_.terminalSettings()));
+}
+
+// The terminal reads again soon after the signal: the frame it was waiting for is finished and
+// the restore bytes follow it, the last bytes the program writes.
+TEST_P(ProgramOnAStalledTerminal, AnEndingSignalRestoresTheTerminalWhenItReadsAgainSoon) {
+    const int signal = GetParam();
+    nelto_.signal(signal);
+    std::this_thread::sleep_for(50ms);
+    nelto_.keepOutput();
+    EXPECT_EQ(nelto_.waitForExit(kEndingBound), 128 + signal);
+    nelto_.drain(50ms);
+    const std::string& output = nelto_.output();
+    EXPECT_TRUE(output.ends_with("\x1b[2J\x1b[H\x1b[?1049l"))
+        << "not restored; the last bytes: "
+        << output.substr(output.size() - std::min<std::size_t>(output.size(), 60));
+    EXPECT_TRUE(cooked(nelto_.terminalSettings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingSignals, ProgramOnAStalledTerminal,
+                         ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT),
+                         [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
 
 struct BadSettings {
     const char* name;
