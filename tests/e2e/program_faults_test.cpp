@@ -34,8 +34,10 @@ constexpr long kMemoryBoundKb = (48 + 256) * 1024;
 constexpr long kMemoryBoundKb = 48 * 1024;
 #endif
 
-std::vector<std::string> program() {
-    return {NELTO_BINARY};
+std::vector<std::string> program(const std::vector<std::string>& arguments = {}) {
+    std::vector<std::string> command{NELTO_BINARY};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
 }
 
 // Started, its first frame shown.
@@ -318,14 +320,24 @@ std::string contentsOf(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The program with its fsync held at a gate in the directory gate (tests/support/slow_fsync).
-std::vector<std::string> programWithFsyncGate(const std::filesystem::path& gate) {
+// The program with a library preloaded and the environment it is given, then the arguments.
+std::vector<std::string> programWithPreload(const char* library, std::vector<std::string> extra,
+                                            const std::vector<std::string>& arguments = {}) {
     const char* asan = std::getenv("ASAN_OPTIONS");
-    return {
-        "/usr/bin/env", "LD_PRELOAD=" NELTO_SLOW_FSYNC, "NELTO_FSYNC_GATE=" + gate.string(),
-        // The sanitizer runtime would insist on being loaded before the gate.
-        std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":verify_asan_link_order=0",
-        NELTO_BINARY};
+    std::vector<std::string> command{"/usr/bin/env", std::string("LD_PRELOAD=") + library};
+    command.insert(command.end(), extra.begin(), extra.end());
+    // The sanitizer runtime would insist on being loaded first.
+    command.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
+                      ":verify_asan_link_order=0");
+    command.push_back(NELTO_BINARY);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+}
+
+// The program with its fsync held at a gate in the directory gate (tests/support/slow_fsync).
+std::vector<std::string> programWithFsyncGate(const std::filesystem::path& gate,
+                                              const std::vector<std::string>& arguments = {}) {
+    return programWithPreload(NELTO_SLOW_FSYNC, {"NELTO_FSYNC_GATE=" + gate.string()}, arguments);
 }
 
 // Types a new f and F7, and waits until the store is held in its fsync.
@@ -361,10 +373,28 @@ TEST(ProgramFaults, AnEndingSignalDuringAStoreLetsItFinishAndLeavesOnlyTheNewFil
     }
 }
 
-TEST(ProgramFaults, ATemporaryFileLeftByAKilledStoreIsRemovedByTheNextStore) {
+// A killed store's temporary file is removed by the next store: beside "nelto.dat", and beside a
+// file of a name so long that its temporary files have a shorter form (250 bytes and those
+// files' digits would pass the 255 bytes a name may have).
+class KilledStore : public ::testing::TestWithParam<std::string> {
+  protected:
+    // How the program is told of the file.
+    std::vector<std::string> arguments() const {
+        if (GetParam() == "nelto.dat") return {};
+        return {"--settings", GetParam()};
+    }
+    PtyChild::Prepare withFile(std::string_view contents) const {
+        return [this, contents](const std::filesystem::path& dir) {
+            std::ofstream(dir / GetParam(), std::ios::binary) << contents;
+        };
+    }
+};
+
+TEST_P(KilledStore, LeavesATemporaryFileThatTheNextStoreRemoves) {
+    const std::string& name = GetParam();
     const nelto::testing::ScratchDirectory gate("nelto-gate"), left("nelto-left");
     {
-        PtyChild killed(programWithFsyncGate(gate.path()), kUsableValues);
+        PtyChild killed(programWithFsyncGate(gate.path(), arguments()), withFile(kUsableValues));
         storeUntilTheGate(killed, gate.path());
         ASSERT_TRUE(std::filesystem::exists(gate / "fsync-entered"));
         killed.signal(SIGKILL);
@@ -372,21 +402,33 @@ TEST(ProgramFaults, ATemporaryFileLeftByAKilledStoreIsRemovedByTheNextStore) {
         for (const auto& entry : std::filesystem::directory_iterator(killed.directory()))
             std::filesystem::copy(entry.path(), left / entry.path().filename());
     }
-    const std::set<std::string> leftover = entriesOf(left.path());
+    std::set<std::string> leftover = entriesOf(left.path());
     ASSERT_EQ(leftover.size(), 2u) << "the killed store left no temporary file to remove";
-    EXPECT_EQ(contentsOf(left / "nelto.dat"), kUsableValues);
-    const std::string temporary = *std::next(leftover.begin());
-    EXPECT_TRUE(temporary.starts_with("nelto.dat.new-")) << temporary;
+    ASSERT_TRUE(leftover.contains(name));
+    EXPECT_EQ(contentsOf(left / name), kUsableValues);
+    leftover.erase(name);
+    const std::string temporary = *leftover.begin();
+    if (name == "nelto.dat") {
+        EXPECT_TRUE(temporary.starts_with("nelto.dat.new-")) << temporary;
+    }
+    leftover.insert(name);
 
     // The next run in that directory: its F7 removes what the killed one left.
-    PtyChild next(program(), [&](const std::filesystem::path& dir) {
-        for (const auto& name : leftover) std::filesystem::copy(left / name, dir / name);
+    PtyChild next(program(arguments()), [&](const std::filesystem::path& dir) {
+        for (const auto& file : leftover) std::filesystem::copy(left / file, dir / file);
     });
     expectStarted(next);
     next.send(kF7);
     EXPECT_EQ(next.waitForExit(5s), 0);
-    EXPECT_EQ(entriesOf(next.directory()), std::set<std::string>{"nelto.dat"});
-    EXPECT_EQ(contentsOf(next.directory() / "nelto.dat"), kUsableValues);
+    EXPECT_EQ(entriesOf(next.directory()), std::set<std::string>{name});
+    EXPECT_EQ(contentsOf(next.directory() / name), kUsableValues);
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, KilledStore,
+                         ::testing::Values("nelto.dat", std::string(246, 'n') + ".dat"),
+                         [](const auto& test) {
+                             return test.param == "nelto.dat" ? std::string("NeltoDat")
+                                                              : std::string("Of250Bytes");
+                         });
 
 }  // namespace
