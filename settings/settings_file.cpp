@@ -19,6 +19,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "console/screen/fault.h"
 #include "settings/settings_codec.h"
@@ -302,13 +303,13 @@ class TemporaryFile {
     }
 
     // Puts the file in the target's place in one step, then closes it (and so gives up its
-    // lock), reporting any failure.
+    // lock). Once renamed the values are stored: they were on the disk before the rename, so a
+    // close that fails after it (a delayed write error some file systems report there) takes
+    // nothing from them and is not reported.
     void renameOverAndClose(const fs::path& target) {
         if (::rename(path_.c_str(), target.c_str()) != 0) failWithErrno();
         renamed_ = true;
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) failWithErrno();
+        ::close(std::exchange(fd_, -1));
     }
 
   private:

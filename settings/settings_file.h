@@ -54,7 +54,8 @@ std::string readSettingsFileAt(const std::filesystem::path& path);
 // no running store; see temporaryNameStem) are removed. Throws Fault: "Path/File access error"
 // when an existing file may not be written or cannot be replaced, "Permission denied" while
 // another process holds a lock on it, "Disk full" when the file system or the user's quota has
-// no room.
+// no room. Once the new file has replaced the old one the values count as stored, whatever
+// closing it says.
 void writeSettingsFile(const std::filesystem::path& dir, std::string_view bytes,
                        const std::filesystem::path& name = kSettingsFileName);
 

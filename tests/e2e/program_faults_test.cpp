@@ -431,4 +431,14 @@ INSTANTIATE_TEST_SUITE_P(Names, KilledStore,
                                                               : std::string("Of250Bytes");
                          });
 
+// A close that fails after the rename (a delayed write error some file systems report there):
+// the values are on the disk already, so F7 ends the program as a store that succeeded does.
+TEST(ProgramFaults, AStoreWhoseCloseFailsAfterTheRenameEndsTheProgramAsStored) {
+    PtyChild nelto(programWithPreload(NELTO_FAILING_CLOSE, {}), kUsableValues);
+    typeAValueAndStore(nelto);
+    EXPECT_EQ(nelto.waitForExit(5s), 0) << "the store was taken for a failed one";
+    EXPECT_EQ(entriesOf(nelto.directory()), std::set<std::string>{"nelto.dat"});
+    EXPECT_EQ(contentsOf(nelto.directory() / "nelto.dat"), kStoredLine);
+}
+
 }  // namespace
