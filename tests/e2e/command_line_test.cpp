@@ -228,6 +228,65 @@ TEST(CommandLine, AWindowDisplayThatCannotBeStartedIsNamedInOneLine) {
     }
 }
 
+// A window display program where the working directory is, under every name nelto has looked
+// for one relative to itself: beside it, and the installation's libexec/nelto. Each leaves a
+// mark in dir when it runs.
+void plantWindowPrograms(const ScratchDirectory& dir) {
+    for (const fs::path& place : {dir.path() / "work", dir.path() / "libexec" / "nelto"}) {
+        fs::create_directories(place);
+        std::ofstream(place / "nelto-window")
+            << "#!/bin/sh\ntouch '" << dir.path().string() << "/ran'\n";
+        fs::permissions(place / "nelto-window", fs::perms::owner_all);
+    }
+}
+
+// Without its own directory (no /proc, as in a chroot or a container), nelto refuses to start
+// the window display rather than run a program of that name from where the user stands.
+TEST(CommandLine, WithoutItsOwnDirectoryNeltoStartsNoWindowProgramFromTheWorkingDirectory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's runtime cannot start without /proc";
+#endif
+    const ScratchDirectory dir;
+    if (runIn(dir, "unshare -rm sh -c 'mount -t tmpfs none /proc && test ! -e /proc/self'")
+            .status != 0) {
+        GTEST_SKIP() << "no user and mount namespace here to hide /proc in (unshare -rm)";
+    }
+    plantWindowPrograms(dir);
+    const Outcome run =
+        runIn(dir,
+              "env -u NELTO_WINDOW_PROGRAM unshare -rm sh -c 'mount -t tmpfs "
+              "none /proc && cd work && exec \"$0\" --window' '" NELTO_BINARY "' </dev/null");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "nelto: cannot start the window display: the directory of nelto itself is not "
+              "known (/proc/self/exe: No such file or directory)\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "ran")) << "a program from the working directory ran";
+}
+
+// The variable that names another window display program (for tests) takes an absolute path
+// only: a relative one would name whatever the working directory holds.
+TEST(CommandLine, TheWindowProgramVariableTakesOnlyAnAbsolutePath) {
+    const ScratchDirectory dir;
+    plantWindowPrograms(dir);
+    for (const char* relative :
+         {"nelto-window", "./nelto-window", "../libexec/nelto/nelto-window"}) {
+        const Outcome run =
+            runIn(dir, std::string("sh -c 'cd work && exec env NELTO_WINDOW_PROGRAM=") + relative +
+                           " \"$0\" --window' '" NELTO_BINARY "' </dev/null");
+        EXPECT_EQ(run.status, 1) << relative;
+        EXPECT_EQ(run.err, std::string("nelto: cannot start the window display: "
+                                       "NELTO_WINDOW_PROGRAM=") +
+                               relative + " is not an absolute path\n");
+        EXPECT_FALSE(fs::exists(dir.path() / "ran")) << relative;
+    }
+    // An absolute one is started.
+    const Outcome run =
+        runIn(dir, "env NELTO_WINDOW_PROGRAM='" + (dir.path() / "work" / "nelto-window").string() +
+                       "' '" NELTO_BINARY "' --window </dev/null");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(dir.path() / "ran"));
+}
+
 // A font file that cannot be used stops the program before it starts: one line naming the
 // file, status 1, nothing stored; whether the window was asked for or chosen for the font.
 TEST(CommandLine, AnUnusableFontFileIsNamedInOneLineAndNothingRuns) {
