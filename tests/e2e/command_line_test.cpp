@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -300,6 +301,7 @@ TEST(CommandLine, AnUnusableFontFileIsNamedInOneLineAndNothingRuns) {
     psf2 += std::string(24, '\x18');
     std::ofstream(dir.path() / "cut.psf", std::ios::binary) << psf2;
     fs::create_directory(dir.path() / "fonts");
+    ASSERT_EQ(::mkfifo((dir.path() / "font.fifo").c_str(), 0600), 0);  // no writer: open waits
     struct Case {
         const char* arguments;
         const char* file;
@@ -309,7 +311,8 @@ TEST(CommandLine, AnUnusableFontFileIsNamedInOneLineAndNothingRuns) {
           Case{"--window --font text.psf", "text.psf"}, Case{"--window --font cut.psf", "cut.psf"},
           Case{"--font cut.psf --window", "cut.psf"}, Case{"--font text.psf", "text.psf"},
           Case{"--window --font fonts", "fonts"}, Case{"--window --font=text.psf", "text.psf"},
-          Case{"--font=cut.psf", "cut.psf"}}) {
+          Case{"--font=cut.psf", "cut.psf"}, Case{"--window --font font.fifo", "font.fifo"},
+          Case{"--window --font /dev/zero", "/dev/zero"}}) {
         const std::string arguments = c.arguments;
         const std::string file = c.file;
         const Outcome run =
