@@ -413,11 +413,35 @@ TEST(CommandLine, CalcExitStatusSaysWhatHappened) {
     }
 }
 
-TEST(CommandLine, CalcSaysSoWhenItsOutputCannotBeWritten) {
-    const ScratchDirectory dir;
-    const Outcome run = runIn(dir, "sh -c \"'" NELTO_BINARY "' calc f=14.2 >/dev/full\"");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "nelto calc: cannot write the results: No space left on device\n");
+// Output that cannot be written (a full disk, a closed standard output, a file at its size
+// limit) is said in one line with status 1, for the help and the version as for the results:
+// never status 0 with nothing written, never the end by SIGXFSZ.
+TEST(CommandLine, OutputThatCannotBeWrittenIsSaidWithStatusOne) {
+    struct Case {
+        const char* arguments;
+        const char* lead;
+    };
+    struct Output {
+        const char* redirection;
+        const char* reason;
+    };
+    // The limit applies to the file the output goes to; standard error goes to a pipe.
+    const char* limited = "ulimit -f 0; exec \"$0\" \"$@\" >big";
+    for (const Output& output : {Output{"exec \"$0\" \"$@\" >/dev/full", "No space left on device"},
+                                 Output{"exec \"$0\" \"$@\" >&-", "Bad file descriptor"},
+                                 Output{limited, "File too large"}}) {
+        for (const Case& c :
+             {Case{"--help", "nelto: write error"}, Case{"-V", "nelto: write error"},
+              Case{"calc --help", "nelto calc: cannot write the results"},
+              Case{"calc f=14.2", "nelto calc: cannot write the results"}}) {
+            const ScratchDirectory dir;
+            const Outcome run = runIn(dir, std::string("sh -c '(") + output.redirection +
+                                               ") 2>&1; echo status $?' '" NELTO_BINARY "' " +
+                                               c.arguments + " | cat");
+            EXPECT_EQ(run.out, std::string(c.lead) + ": " + output.reason + "\nstatus 1\n")
+                << c.arguments << " " << output.redirection;
+        }
+    }
 }
 
 bool sameSettings(const termios& a, const termios& b) {
