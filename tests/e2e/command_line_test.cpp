@@ -244,9 +244,6 @@ void plantWindowPrograms(const ScratchDirectory& dir) {
 // Without its own directory (no /proc, as in a chroot or a container), nelto refuses to start
 // the window display rather than run a program of that name from where the user stands.
 TEST(CommandLine, WithoutItsOwnDirectoryNeltoStartsNoWindowProgramFromTheWorkingDirectory) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer's runtime cannot start without /proc";
-#endif
     const ScratchDirectory dir;
     if (runIn(dir, "unshare -rm sh -c 'mount -t tmpfs none /proc && test ! -e /proc/self'")
             .status != 0) {
@@ -255,12 +252,19 @@ TEST(CommandLine, WithoutItsOwnDirectoryNeltoStartsNoWindowProgramFromTheWorking
     plantWindowPrograms(dir);
     const Outcome run =
         runIn(dir,
-              "env -u NELTO_WINDOW_PROGRAM unshare -rm sh -c 'mount -t tmpfs "
-              "none /proc && cd work && exec \"$0\" --window' '" NELTO_BINARY "' </dev/null");
+              "env -u NELTO_WINDOW_PROGRAM unshare -rm sh -c 'mount -t tmpfs none "
+              "/proc && cd work && exec \"$0\" --window' '" NELTO_BINARY "' </dev/null");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err,
-              "nelto: cannot start the window display: the directory of nelto itself is not "
-              "known (/proc/self/exe: No such file or directory)\n");
+    const std::string refusal =
+        "nelto: cannot start the window display: the directory of nelto itself is not known "
+        "(/proc/self/exe: No such file or directory)\n";
+#if defined(__SANITIZE_ADDRESS__)
+    // Without /proc the sanitizer's runtime cannot read its options or the program's name, and
+    // its leak checker fails the exit (also with status 1): around the refusal it says so.
+    EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err;
+#else
+    EXPECT_EQ(run.err, refusal);
+#endif
     EXPECT_FALSE(fs::exists(dir.path() / "ran")) << "a program from the working directory ran";
 }
 
