@@ -79,26 +79,19 @@ std::int64_t nowNs() {
     return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
-// The terminal's open file without blocking while it lives, so that a write never waits in the
-// kernel: the waits are in poll, where a time limit and the ending signals reach them. The open
-// file is shared with the shell that started the program, so it is only so for these moments.
-// Async-signal-safe.
-class NonBlocking {
-  public:
-    explicit NonBlocking(int fd) : fd_(fd), flags_(::fcntl(fd, F_GETFL)) {
-        if (changes()) ::fcntl(fd_, F_SETFL, flags_ | O_NONBLOCK);
-    }
-    NonBlocking(const NonBlocking&) = delete;
-    NonBlocking& operator=(const NonBlocking&) = delete;
-    ~NonBlocking() {
-        if (changes()) ::fcntl(fd_, F_SETFL, flags_);
-    }
-
-  private:
-    bool changes() const { return flags_ >= 0 && (flags_ & O_NONBLOCK) == 0; }
-    int fd_;
-    int flags_;
-};
+// One write to the terminal that does not wait in the kernel: the waits are in poll, where a
+// time limit and the ending signals reach them. The terminal's open file (its flags from
+// F_GETFL) is shared with the shell that started the program, so it is non-blocking only for
+// the moment of the write, not while the program waits for the terminal. The write's errno
+// goes to error. Async-signal-safe.
+ssize_t writeWithoutWaiting(int flags, const char* data, std::size_t size, int& error) {
+    const bool change = flags >= 0 && (flags & O_NONBLOCK) == 0;
+    if (change) ::fcntl(shared.outFd, F_SETFL, flags | O_NONBLOCK);
+    const ssize_t n = ::write(shared.outFd, data, size);
+    error = errno;
+    if (change) ::fcntl(shared.outFd, F_SETFL, flags);
+    return n;
+}
 
 // Waits until the terminal takes bytes again, at most until `limit` (0: no limit) or the time
 // an ending signal set. With `unblocked` the wait runs under that signal mask, so that the
@@ -125,16 +118,17 @@ bool waitForRoom(std::int64_t limit, const sigset_t* unblocked) {
 // shared.cut whether they stopped short. False when they did not all go out. Async-signal-safe.
 bool writeAll(const char* data, std::size_t size, std::int64_t limit = 0,
               const sigset_t* unblocked = nullptr) {
-    const NonBlocking nonBlocking(shared.outFd);
+    const int flags = ::fcntl(shared.outFd, F_GETFL);
     bool some = false;
     while (size > 0) {
-        const ssize_t n = ::write(shared.outFd, data, size);
+        int error = 0;
+        const ssize_t n = writeWithoutWaiting(flags, data, size, error);
         if (n > 0) {
             some = true;
             data += n;
             size -= static_cast<std::size_t>(n);
-        } else if (!(n < 0 && errno == EINTR) &&
-                   !(n < 0 && errno == EAGAIN && waitForRoom(limit, unblocked))) {
+        } else if (!(n < 0 && error == EINTR) &&
+                   !(n < 0 && error == EAGAIN && waitForRoom(limit, unblocked))) {
             if (some) shared.cut = 1;
             return false;
         }

@@ -145,6 +145,18 @@ bool waitsForTheTerminal(const PtyChild& nelto) {
     return (statusMask(nelto.pid(), "SigBlk") >> (SIGWINCH - 1) & 1) != 0;
 }
 
+// Whether the open file of the program's standard output (its terminal, which it shares with
+// the shell that started it) is non-blocking, as /proc tells it.
+bool outputNonBlocking(const PtyChild& nelto) {
+    std::ifstream in("/proc/" + std::to_string(nelto.pid()) + "/fdinfo/1");
+    std::string key, flags;
+    while (in >> key >> flags) {
+        if (key == "flags:") return (std::stoul(flags, nullptr, 8) & O_NONBLOCK) != 0;
+    }
+    ADD_FAILURE() << "no flags in /proc for the program's standard output";
+    return false;
+}
+
 bool cooked(const termios& settings) {
     return (settings.c_lflag & ICANON) != 0 && (settings.c_lflag & ECHO) != 0;
 }
@@ -169,6 +181,7 @@ class ProgramOnAStalledTerminal : public ::testing::TestWithParam<int> {
 // own settings are put back, though the restore bytes cannot reach it.
 TEST_P(ProgramOnAStalledTerminal, AnEndingSignalEndsItWhileTheTerminalDoesNotRead) {
     const int signal = GetParam();
+    EXPECT_FALSE(outputNonBlocking(nelto_)) << "the shell's open file is left non-blocking";
     nelto_.signal(signal);
     EXPECT_EQ(nelto_.waitForExitUnread(kEndingBound), 128 + signal);
     EXPECT_TRUE(cooked(nelto_.terminalSettings()));
