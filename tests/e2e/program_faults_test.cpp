@@ -397,8 +397,8 @@ class KilledStore : public ::testing::TestWithParam<std::string> {
         return {"--settings", GetParam()};
     }
     PtyChild::Prepare withFile(std::string_view contents) const {
-        return [this, contents](const std::filesystem::path& dir) {
-            std::ofstream(dir / GetParam(), std::ios::binary) << contents;
+        return [name = GetParam(), contents](const std::filesystem::path& dir) {
+            std::ofstream(dir / name, std::ios::binary) << contents;
         };
     }
 };
