@@ -2,10 +2,8 @@
 
 #include <signal.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -133,6 +131,9 @@ void noteInterrupt(int) {
 }  // namespace
 
 int calcCommandMain(std::span<char* const> arguments) {
+    // Output into a file at its size limit is a write error (status 1 and its message), not the
+    // end of the process by SIGXFSZ.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> args(arguments.begin(), arguments.end());
     // Ctrl+C is caught only while the command calculates, and not where the shell that started
     // it has it ignored (a background job).
@@ -151,11 +152,7 @@ int calcCommandMain(std::span<char* const> arguments) {
     if (catching) ::sigaction(SIGINT, &previous, nullptr);
 
     std::fwrite(run.err.data(), 1, run.err.size(), stderr);
-    std::fwrite(run.out.data(), 1, run.out.size(), stdout);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "nelto calc: cannot write the results: %s\n", std::strerror(errno));
-        return kCalcFailed;
-    }
+    if (!writeStandardOutput(run.out, "nelto calc: cannot write the results")) return kCalcFailed;
     return run.status;
 }
 

@@ -1,6 +1,9 @@
 #include "app/command_line.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -133,6 +136,17 @@ std::string usageMessage(std::string_view error, std::string_view command) {
            " --help'.\n";
 }
 
+bool writeStandardOutput(std::string_view text, std::string_view lead) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    errno = 0;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return true;
+    const int error = errno != 0 ? errno : EIO;
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(lead.size()), lead.data(),
+                 std::strerror(error));
+    return false;
+}
+
 std::optional<int> answerWithoutRunning(const ParsedCommandLine& parsed) {
     if (!parsed.error.empty()) {
         std::fputs(usageMessage(parsed.error).c_str(), stderr);
@@ -140,11 +154,9 @@ std::optional<int> answerWithoutRunning(const ParsedCommandLine& parsed) {
     }
     switch (parsed.line.action) {
         case Action::Help:
-            std::fputs(kHelpText.data(), stdout);
-            return 0;
+            return writeStandardOutput(kHelpText, "nelto: write error") ? 0 : 1;
         case Action::Version:
-            std::fputs(kVersionText.data(), stdout);
-            return 0;
+            return writeStandardOutput(kVersionText, "nelto: write error") ? 0 : 1;
         case Action::Run:
             break;
     }

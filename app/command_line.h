@@ -51,9 +51,16 @@ SettingsPlace settingsPlace(const CommandLine& line);
 // command's name), the error, then "Try 'nelto --help'.".
 std::string usageMessage(std::string_view error, std::string_view command = "nelto");
 
+// Writes text to standard output and flushes it. When it cannot be written (a full disk, a
+// closed output, a file-size limit: SIGXFSZ is ignored from here on, so that the limit fails the
+// write instead of ending the process) standard error gets one line, "<lead>: <reason>", and
+// the answer is false.
+bool writeStandardOutput(std::string_view text, std::string_view lead);
+
 // Answers a command line that needs no program run: the help or the version on standard output
-// (status 0), a usage error on standard error (kUsageStatus), or a settings file that cannot be
-// kept where --settings says (one line, status 1). Nothing when the program is to run.
+// (status 0; 1 with "nelto: write error: ..." when it cannot be written), a usage error on
+// standard error (kUsageStatus), or a settings file that cannot be kept where --settings says
+// (one line, status 1). Nothing when the program is to run.
 std::optional<int> answerWithoutRunning(const ParsedCommandLine& parsed);
 
 }  // namespace nelto

@@ -9,13 +9,17 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <climits>
 #include <csignal>
+#include <cstdint>
 #include <optional>
 #include <random>
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "console/screen/fault.h"
 #include "settings/settings_codec.h"
@@ -32,6 +36,8 @@ constexpr int kMaxTempAttempts = 100;
 // A temporary file is named after the settings file, ".new-" and up to this many digits.
 constexpr std::string_view kTempInfix = ".new-";
 constexpr std::size_t kTempDigits = 9;
+// A settings file name too long for that is cut short and marked with "~" and 16 hex digits.
+constexpr std::size_t kHashMarkSize = 17;
 // A store holds a lock on this one byte, far beyond any settings file, of its temporary file
 // while that file has its temporary name: a file of that name that can be locked was left by a
 // store that is gone. Other programs' locks on the settings file are looked for only below it,
@@ -198,14 +204,29 @@ int lockLiveStoreByte(int fd, short kind) {
     return errno == EACCES ? EAGAIN : errno;
 }
 
-// True for the name of a temporary file of the settings file named settingsName.
-bool isTemporaryName(std::string_view name, std::string_view settingsName) {
-    if (!name.starts_with(settingsName)) return false;
-    name.remove_prefix(settingsName.size());
-    if (!name.starts_with(kTempInfix)) return false;
-    name.remove_prefix(kTempInfix.size());
+// True for the name of a temporary file whose name starts with stem (temporaryNameStem).
+bool isTemporaryName(std::string_view name, std::string_view stem) {
+    if (!name.starts_with(stem)) return false;
+    name.remove_prefix(stem.size());
     return !name.empty() && name.size() <= kTempDigits &&
            std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The most bytes a name may have in the directory (NAME_MAX where the file system does not say).
+std::size_t nameLimit(const fs::path& dir) {
+    const long limit = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : std::size_t{NAME_MAX};
+}
+
+// 64-bit FNV-1a: a hash fixed by its definition, so that a later build still knows the
+// temporary files of an earlier one (std::hash may change with the standard library).
+std::uint64_t nameHash(std::string_view name) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
@@ -220,12 +241,13 @@ fs::path directoryOf(const fs::path& file) {
 // the target: only names of this program's pattern, only regular files, and only those no
 // running store holds. Where the file system has no locks nothing is removed. Never fails.
 void removeLeftTemporaries(const fs::path& target) {
-    const std::string settingsName = target.filename().string();
+    const std::string stem =
+        temporaryNameStem(target.filename().string(), nameLimit(directoryOf(target)));
     std::error_code error;
     for (fs::directory_iterator it(directoryOf(target), error), end; !error && it != end;
          it.increment(error)) {
         const fs::path path = it->path();
-        if (!isTemporaryName(path.filename().string(), settingsName)) continue;
+        if (!isTemporaryName(path.filename().string(), stem)) continue;
         struct stat named {};
         if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) continue;
         const int fd =
@@ -246,11 +268,12 @@ class TemporaryFile {
     TemporaryFile(const fs::path& target, mode_t mode) {
         std::random_device seed;
         std::mt19937 random(seed());
+        const fs::path dir = directoryOf(target);
+        const std::string stem = temporaryNameStem(target.filename().string(), nameLimit(dir));
         for (int attempt = 0; attempt < kMaxTempAttempts; ++attempt) {
             std::string digits = std::to_string(random() % 1000000000U);
             digits.insert(0, kTempDigits - digits.size(), '0');
-            path_ = target;
-            path_ += std::string(kTempInfix) + digits;
+            path_ = dir / (stem + digits);
             const int fd =
                 ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
             if (fd < 0) {
@@ -280,13 +303,13 @@ class TemporaryFile {
     }
 
     // Puts the file in the target's place in one step, then closes it (and so gives up its
-    // lock), reporting any failure.
+    // lock). Once renamed the values are stored: they were on the disk before the rename, so a
+    // close that fails after it (a delayed write error some file systems report there) takes
+    // nothing from them and is not reported.
     void renameOverAndClose(const fs::path& target) {
         if (::rename(path_.c_str(), target.c_str()) != 0) failWithErrno();
         renamed_ = true;
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) failWithErrno();
+        ::close(std::exchange(fd_, -1));
     }
 
   private:
@@ -337,6 +360,27 @@ void loadSettings(std::array<float, 10>& values, const fs::path& dir, const fs::
 
 void storeSettings(const std::array<float, 10>& values, const fs::path& dir, const fs::path& name) {
     writeSettingsFile(dir, encodeSettings(values), name);
+}
+
+std::string temporaryNameStem(std::string_view settingsName, std::size_t nameLimit) {
+    const std::size_t tail = kTempInfix.size() + kTempDigits;
+    std::string stem;
+    if (settingsName.size() + tail <= nameLimit) {
+        stem = settingsName;
+    } else {
+        // Cut where the name still fits with the mark, not in the middle of a UTF-8 character
+        // (some file systems take only whole ones).
+        std::size_t kept = nameLimit > tail + kHashMarkSize ? nameLimit - tail - kHashMarkSize : 0;
+        while (kept > 0 && (static_cast<unsigned char>(settingsName[kept]) & 0xC0) == 0x80) --kept;
+        char hash[16];
+        const auto digits = std::to_chars(hash, hash + sizeof hash, nameHash(settingsName), 16);
+        stem = settingsName.substr(0, kept);
+        stem += '~';
+        stem.append(static_cast<std::size_t>(hash + sizeof hash - digits.ptr), '0');
+        stem.append(hash, digits.ptr);
+    }
+    stem += kTempInfix;
+    return stem;
 }
 
 std::string notStoredNotice(std::string_view faultMessage) {

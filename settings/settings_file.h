@@ -51,11 +51,20 @@ std::string readSettingsFileAt(const std::filesystem::path& path);
 // on any failure the old file stays exactly as it was and nothing is left behind. An existing
 // file keeps its permission bits. SIGINT, SIGTERM, SIGHUP and SIGQUIT wait until it is done;
 // temporary files that killed stores left beside the file ("nelto.dat.new-" and digits, held by
-// no running store) are removed. Throws Fault: "Path/File access error" when an existing file
-// may not be written or cannot be replaced, "Permission denied" while another process holds a
-// lock on it, "Disk full" when the file system or the user's quota has no room.
+// no running store; see temporaryNameStem) are removed. Throws Fault: "Path/File access error"
+// when an existing file may not be written or cannot be replaced, "Permission denied" while
+// another process holds a lock on it, "Disk full" when the file system or the user's quota has
+// no room. Once the new file has replaced the old one the values count as stored, whatever
+// closing it says.
 void writeSettingsFile(const std::filesystem::path& dir, std::string_view bytes,
                        const std::filesystem::path& name = kSettingsFileName);
+
+// The start of the names of the temporary files of a settings file named settingsName, in a
+// directory whose names may have up to nameLimit bytes: the name and ".new-" (digits follow, at
+// most nine). For a name too long for that, the name cut short and "~" with 16 hex digits of a
+// hash of the whole name take its place, so that the temporary name fits, and still belongs to
+// this settings file alone.
+std::string temporaryNameStem(std::string_view settingsName, std::size_t nameLimit);
 
 // Writes all of bytes to an open descriptor, retrying short writes; throws Fault as above.
 void writeAllBytes(int fd, std::string_view bytes);

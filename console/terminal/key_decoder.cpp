@@ -250,6 +250,8 @@ void KeyDecoder::ground(unsigned char byte, std::vector<KeyEvent>& events) {
     if (byte >= 0x80) return startUtf8(byte);
     if (byte == 0x7f || byte == 0x08) return emit(events, characterKey(code::kBackspace));
     if (byte == 0) return emit(events, extendedKey(scan::kCtrlAt));  // Ctrl+@ and Ctrl+Space
+    if (byte == '\n' && lineFeedIsEnter_)
+        return emit(events, pc::keyPress(pc::Key::KeypadEnter, {}));
     emit(events, characterKey(byte));
 }
 

@@ -45,6 +45,9 @@ class KeyDecoder {
     // Whether the kitty keyboard protocol is on from now: under it CSI P is F1, not st's
     // Delete.
     void setKeyboardProtocol(bool on) { keyboardProtocol_ = on; }
+    // Whether a lone LF outside a paste is the keypad's Enter (alacritty sends it for that key in
+    // every keypad mode, and for Ctrl+J too) rather than Ctrl+J, code 10.
+    void setLineFeedIsKeypadEnter(bool on) { lineFeedIsEnter_ = on; }
 
   private:
     enum class State : std::uint8_t {
@@ -80,6 +83,7 @@ class KeyDecoder {
 
     State state_ = State::Ground;
     bool keyboardProtocol_ = false;  // the kitty keyboard protocol is on
+    bool lineFeedIsEnter_ = false;   // a lone LF is the keypad's Enter (alacritty)
     bool paste_ = false;             // between CSI 200~ and CSI 201~
     bool pasteCr_ = false;           // the last pasted byte was CR (so LF adds no second Enter)
     std::uint32_t pastes_ = 0;       // pastes begun so far: the number of the current one

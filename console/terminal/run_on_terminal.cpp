@@ -74,8 +74,10 @@ int runOnTerminal(const std::function<int(Console&)>& program) {
     int status = 1;
     std::string failure;
     try {
+        const TerminalEnvironment environment = processTerminalEnvironment();
         TerminalDevice device(terminal.in(), terminal.out(), environmentFrameStyle(), true,
-                              mayAskForSize(processTerminalEnvironment()));
+                              mayAskForSize(environment));
+        device.setLineFeedIsKeypadEnter(sendsLineFeedForKeypadEnter(environment));
         Console console(device);
         try {
             status = program(console);

@@ -118,7 +118,9 @@ void TerminalDevice::serviceWakeups() {
 void TerminalDevice::paint(const TextScreen& screen) {
     const std::string frame = encoder_.encode(screen);
     if (frame.empty()) return;
-    state_.write(frame);
+    // A frame that did not reach the terminal whole leaves it showing what the encoder does not
+    // know: the next frame paints everything.
+    if (!state_.write(frame)) encoder_.invalidate();
     frameBytes_ += frame.size();
 }
 

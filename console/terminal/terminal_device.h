@@ -43,6 +43,8 @@ class TerminalDevice : public Device {
     // A quarter of a millisecond: a key typed during long work is seen within it.
     std::chrono::microseconds pollInterval() const override;
 
+    // Whether a lone LF the terminal sends is its keypad's Enter (sendsLineFeedForKeypadEnter).
+    void setLineFeedIsKeypadEnter(bool on) { decoder_.setLineFeedIsKeypadEnter(on); }
     // True when the terminal answered that it speaks the kitty keyboard protocol.
     bool keyboardProtocol() const { return keyboardProtocol_; }
     // Bytes written to the terminal by frames so far (for measuring).

@@ -1,12 +1,16 @@
 #include "console/terminal/terminal_state.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -26,6 +30,10 @@ constexpr std::array kEndingSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::array kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // The signals held back while bytes go to the terminal.
 constexpr std::array kHeldSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+// How long bytes may wait for the terminal once the program is to end or stop by a signal: the
+// frame being written, then the restore bytes. A terminal that does not read by then (a stalled
+// ssh session, a frozen emulator) keeps what it has, and the signal acts all the same.
+constexpr std::int64_t kSignalTimeLimitNs = 1'000'000'000;
 
 // A byte string the signal handlers can read at any moment: written only while no handler uses
 // it, two copies so that a crash during an update still finds a whole one.
@@ -51,7 +59,12 @@ struct Shared {
     volatile sig_atomic_t giveSizeBack = 0;         // the terminal has that size now
     std::array<struct sigaction, NSIG> previous{};  // the dispositions found at start
     std::array<bool, NSIG> installed{};
+    volatile sig_atomic_t cut = 0;  // the last bytes stopped short: an escape sequence may be open
+    volatile sig_atomic_t deferEnding = 0;   // the program's bytes go out: an ending signal waits
+    volatile sig_atomic_t endingSignal = 0;  // the ending signal that waits for them, if any
+    std::atomic<std::int64_t> endBy{0};      // when bytes stop waiting for the terminal (0: never)
 };
+static_assert(std::atomic<std::int64_t>::is_always_lock_free, "read in signal handlers");
 
 Shared shared;
 
@@ -60,17 +73,67 @@ void copyInto(Bytes& to, std::string_view bytes) {
     std::memcpy(to.text.data(), bytes.data(), to.size);
 }
 
-// Writes all of the bytes; async-signal-safe.
-bool writeAll(int fd, const char* data, std::size_t size) {
+std::int64_t nowNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
+// One write to the terminal that does not wait in the kernel: the waits are in poll, where a
+// time limit and the ending signals reach them. The terminal's open file (its flags from
+// F_GETFL) is shared with the shell that started the program, so it is non-blocking only for
+// the moment of the write, not while the program waits for the terminal. The write's errno
+// goes to error. Async-signal-safe.
+ssize_t writeWithoutWaiting(int flags, const char* data, std::size_t size, int& error) {
+    const bool change = flags >= 0 && (flags & O_NONBLOCK) == 0;
+    if (change) ::fcntl(shared.outFd, F_SETFL, flags | O_NONBLOCK);
+    const ssize_t n = ::write(shared.outFd, data, size);
+    error = errno;
+    if (change) ::fcntl(shared.outFd, F_SETFL, flags);
+    return n;
+}
+
+// Waits until the terminal takes bytes again, at most until `limit` (0: no limit) or the time
+// an ending signal set. With `unblocked` the wait runs under that signal mask, so that the
+// ending signals can come during it. False when the time is up or the terminal has gone.
+// Async-signal-safe.
+bool waitForRoom(std::int64_t limit, const sigset_t* unblocked) {
+    pollfd out{shared.outFd, POLLOUT, 0};
+    for (;;) {
+        const std::int64_t endBy = shared.endBy.load();
+        const std::int64_t until = endBy == 0 ? limit : limit == 0 ? endBy : std::min(limit, endBy);
+        timespec left{};
+        if (until != 0) {
+            const std::int64_t ns = until - nowNs();
+            if (ns <= 0) return false;
+            left = {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+        }
+        const int ready = ::ppoll(&out, 1, until != 0 ? &left : nullptr, unblocked);
+        if (ready > 0) return (out.revents & POLLOUT) != 0;
+        if (ready < 0 && errno != EINTR && errno != EAGAIN) return false;
+    }
+}
+
+// Writes all of the bytes to the terminal, waiting for it as waitForRoom does; notes in
+// shared.cut whether they stopped short. False when they did not all go out. Async-signal-safe.
+bool writeAll(const char* data, std::size_t size, std::int64_t limit = 0,
+              const sigset_t* unblocked = nullptr) {
+    const int flags = ::fcntl(shared.outFd, F_GETFL);
+    bool some = false;
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
+        int error = 0;
+        const ssize_t n = writeWithoutWaiting(flags, data, size, error);
+        if (n > 0) {
+            some = true;
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        } else if (!(n < 0 && error == EINTR) &&
+                   !(n < 0 && error == EAGAIN && waitForRoom(limit, unblocked))) {
+            if (some) shared.cut = 1;
             return false;
         }
-        data += n;
-        size -= static_cast<std::size_t>(n);
     }
+    shared.cut = 0;
     return true;
 }
 
@@ -80,30 +143,65 @@ void wake(Wakeup what) {
 }
 
 // Leaves the full-screen state at once, and when the program ends (not when it stops) gives
-// the terminal its old size back; async-signal-safe.
-void emergencyRestore(bool ending) {
+// the terminal its old size back. The restore bytes go out only where they cannot land in the
+// middle of other bytes, and wait for the terminal no longer than the signal's time limit.
+// Async-signal-safe.
+void emergencyRestore(bool ending, std::int64_t limit) {
     if (!shared.active) return;
-    const Bytes& bytes = shared.restore[static_cast<std::size_t>(shared.current)];
-    writeAll(shared.outFd, bytes.text.data(), bytes.size);
-    if (ending && shared.giveSizeBack) {
-        writeAll(shared.outFd, shared.sizeBack.text.data(), shared.sizeBack.size);
+    shared.active = 0;
+    const std::size_t current = static_cast<std::size_t>(shared.current);
+    std::atomic_signal_fence(std::memory_order_acquire);  // read after the switch to them
+    const Bytes& bytes = shared.restore[current];
+    if (!shared.cut && writeAll(bytes.text.data(), bytes.size, limit) && ending &&
+        shared.giveSizeBack) {
+        std::atomic_signal_fence(std::memory_order_acquire);
+        writeAll(shared.sizeBack.text.data(), shared.sizeBack.size, limit);
     }
     ::tcsetattr(shared.inFd, TCSANOW, &shared.saved);
-    shared.active = 0;
 }
 
+// From the first ending signal on, bytes wait for the terminal at most the time limit.
+void startEndingClock() {
+    std::int64_t none = 0;
+    shared.endBy.compare_exchange_strong(none, nowNs() + kSignalTimeLimitNs);
+}
+
+// Restores the terminal, reinstates the disposition found at start and lets the signal act as
+// it would have without Nelto: the process ends here. Async-signal-safe.
+void endBySignal(int signal) {
+    startEndingClock();
+    emergencyRestore(true, 0);
+    ::sigaction(signal, &shared.previous[static_cast<std::size_t>(signal)], nullptr);
+    ::raise(signal);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);  // in a handler as outside: it acts now
+}
+
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT. They reach the program only between its writes to the
+// terminal, or while a write waits for the terminal: then the bytes are finished first (an
+// escape sequence cut in two would take the restore bytes in), within the time limit.
 void onEndingSignal(int signal) {
     const int savedErrno = errno;
-    emergencyRestore(true);
-    ::sigaction(signal, &shared.previous[static_cast<std::size_t>(signal)], nullptr);
-    ::raise(signal);  // held until this handler returns, then acts as it would have
+    startEndingClock();
+    if (!shared.deferEnding) {
+        endBySignal(signal);
+    } else if (shared.endingSignal == 0) {
+        shared.endingSignal = signal;  // the writer ends the program once its bytes are out
+    }
     errno = savedErrno;
+}
+
+// A crash cannot wait: the instruction that faulted would only fault again.
+void onCrashSignal(int signal) {
+    endBySignal(signal);
 }
 
 void onStop(int) {
     const int savedErrno = errno;
     if (shared.active) {
-        emergencyRestore(false);
+        emergencyRestore(false, nowNs() + kSignalTimeLimitNs);
         shared.stopped = 1;
     }
     struct sigaction stop {};
@@ -150,7 +248,7 @@ void install(int signal, void (*handler)(int), bool keepIgnored) {
 
 void installHandlers() {
     for (int signal : kEndingSignals) install(signal, onEndingSignal, true);
-    for (int signal : kCrashSignals) install(signal, onEndingSignal, false);
+    for (int signal : kCrashSignals) install(signal, onCrashSignal, false);
     install(SIGTSTP, onStop, true);
     install(SIGCONT, onContinue, false);
     install(SIGWINCH, onResize, false);
@@ -168,7 +266,30 @@ void uninstallHandlers() {
 void setRestoreBytes(const Modes& modes) {
     const sig_atomic_t next = 1 - shared.current;
     copyInto(shared.restore[static_cast<std::size_t>(next)], restoreSequence(modes));
+    std::atomic_signal_fence(std::memory_order_release);  // the copy is whole before the switch
     shared.current = next;
+}
+
+// Writes bytes from the program (not a handler) while hold keeps the terminal signals back. The
+// ending signals can come while the bytes wait for the terminal; one that does waits for them
+// (see onEndingSignal). False when they did not all go out.
+bool sendHeld(std::string_view bytes, const SignalHold& hold) {
+    // The mask from before the hold, with the signals the hold adds still held but the ending
+    // ones.
+    sigset_t unblocked = hold.previous();
+    for (int signal : kHeldSignals) sigaddset(&unblocked, signal);
+    for (int signal : kEndingSignals) {
+        if (sigismember(&hold.previous(), signal) == 0) sigdelset(&unblocked, signal);
+    }
+    shared.deferEnding = 1;
+    const bool sent = writeAll(bytes.data(), bytes.size(), 0, &unblocked);
+    shared.deferEnding = 0;
+    return sent;
+}
+
+// Ends the program by the ending signal that waited for the program's bytes, if one did.
+void endIfSignalled() {
+    if (const int signal = shared.endingSignal; signal != 0) endBySignal(signal);
 }
 
 std::system_error osError(const char* what) {
@@ -236,12 +357,17 @@ TerminalState::TerminalState(int inFd, int outFd) {
     shared.stopped = 0;
     shared.asked = {};
     shared.giveSizeBack = 0;
+    shared.cut = 0;
+    shared.endingSignal = 0;
+    shared.endBy = 0;
     copyInto(shared.enter, enterSequence(Modes{}));
     setRestoreBytes(Modes{});
 
     SignalHold hold;
     installHandlers();
-    if (::tcsetattr(inFd, TCSADRAIN, &shared.raw) != 0) {
+    // TCSANOW here and below: TCSADRAIN would wait, with the signals held, for a terminal that
+    // may never take its output (a serial line stopped by flow control).
+    if (::tcsetattr(inFd, TCSANOW, &shared.raw) != 0) {
         const std::system_error error = osError("cannot set the terminal to raw mode");
         uninstallHandlers();
         ::close(fds[0]);
@@ -249,7 +375,8 @@ TerminalState::TerminalState(int inFd, int outFd) {
         throw error;
     }
     shared.active = 1;
-    writeAll(outFd, shared.enter.text.data(), shared.enter.size);
+    sendHeld({shared.enter.text.data(), shared.enter.size}, hold);
+    endIfSignalled();
 }
 
 TerminalState::~TerminalState() {
@@ -280,29 +407,36 @@ void TerminalState::change(const Modes& modes) {
     }
     modes_ = modes;
     copyInto(shared.enter, enterSequence(modes));
-    if (shared.active) writeAll(shared.outFd, bytes.data(), bytes.size());
+    if (shared.active) sendHeld(bytes, hold);
+    // The restore bytes match the modes whether or not the bytes above went out whole: an
+    // ending signal that waited for them ends the program with these.
     setRestoreBytes(modes);
+    endIfSignalled();
 }
 
 void TerminalState::askForSize(TerminalSize wanted, TerminalSize found) {
     SignalHold hold;
+    shared.giveSizeBack = 0;  // not read by a crash's handler while it changes
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     copyInto(shared.sizeBack, resizeRequest(found));
     shared.asked = wanted;
-    if (shared.active) {
-        const std::string request = resizeRequest(wanted);
-        writeAll(shared.outFd, request.data(), request.size());
-    }
+    if (shared.active) sendHeld(resizeRequest(wanted), hold);
+    endIfSignalled();
 }
 
 void TerminalState::noteSize(TerminalSize now) {
     SignalHold hold;
-    shared.giveSizeBack = shared.asked.columns > 0 && now == shared.asked;
+    const bool asked = shared.asked.columns > 0 && now == shared.asked;
+    std::atomic_signal_fence(std::memory_order_release);  // the size is whole before it is used
+    shared.giveSizeBack = asked;
 }
 
 bool TerminalState::write(std::string_view bytes) {
     SignalHold hold;
     if (!shared.active) return true;  // stopped: the next resume paints in full
-    return writeAll(shared.outFd, bytes.data(), bytes.size());
+    const bool sent = sendHeld(bytes, hold);
+    endIfSignalled();
+    return sent;
 }
 
 int TerminalState::wakeupFd() const {
@@ -313,9 +447,10 @@ bool TerminalState::resume() {
     SignalHold hold;
     if (!shared.stopped || restored_) return false;
     shared.stopped = 0;
-    if (::tcsetattr(shared.inFd, TCSADRAIN, &shared.raw) != 0) return false;
+    if (::tcsetattr(shared.inFd, TCSANOW, &shared.raw) != 0) return false;
     shared.active = 1;
-    writeAll(shared.outFd, shared.enter.text.data(), shared.enter.size);
+    sendHeld({shared.enter.text.data(), shared.enter.size}, hold);
+    endIfSignalled();
     return true;
 }
 
@@ -323,19 +458,21 @@ void TerminalState::restore() {
     SignalHold hold;  // a signal that arrives now acts after the handlers are gone
     if (restored_) return;
     restored_ = true;
-    if (shared.active) {
-        const Bytes& bytes = shared.restore[static_cast<std::size_t>(shared.current)];
-        writeAll(shared.outFd, bytes.text.data(), bytes.size);
+    if (shared.active && !shared.cut) {
+        const Bytes& restoreBytes = shared.restore[static_cast<std::size_t>(shared.current)];
+        std::string bytes(restoreBytes.text.data(), restoreBytes.size);
         // The old size back only while the terminal still has the one asked for: a window the
         // user has resized since is theirs.
         winsize size{};
         if (shared.giveSizeBack && ::ioctl(shared.outFd, TIOCGWINSZ, &size) == 0 &&
             TerminalSize{size.ws_col, size.ws_row} == shared.asked) {
-            writeAll(shared.outFd, shared.sizeBack.text.data(), shared.sizeBack.size);
+            bytes.append(shared.sizeBack.text.data(), shared.sizeBack.size);
         }
+        sendHeld(bytes, hold);
     }
-    ::tcsetattr(shared.inFd, TCSADRAIN, &shared.saved);
-    shared.active = 0;
+    shared.active = 0;  // an ending signal that waited for these bytes does not send them again
+    ::tcsetattr(shared.inFd, TCSANOW, &shared.saved);
+    endIfSignalled();
     shared.stopped = 0;
     uninstallHandlers();
     ::close(shared.wakeup[0]);

@@ -54,10 +54,16 @@ enum class Wakeup : char {
 //   the disposition found at start and raises the signal again, so the process ends the way
 //   it would have without Nelto. A terminal that Nelto made larger (askForSize) is asked for
 //   its old size back, here as at a normal exit.
+// - An ending signal that comes while bytes wait for a terminal that does not take them (a
+//   stalled ssh session, a frozen emulator) lets them finish first, so that the restore bytes
+//   never land inside an escape sequence. Bytes wait at most a second from the signal on; a
+//   terminal that has not taken them by then keeps what it has, and the signal acts all the
+//   same.
 // - SIGTSTP: restore, then stop; SIGCONT: the program is woken (Wakeup::Continued) and
 //   resume() re-enters raw mode and the alternate screen.
 // - SIGWINCH: the program is woken (Wakeup::Resized).
-// The handlers only use async-signal-safe calls (write, tcsetattr, sigaction, raise).
+// The handlers only use async-signal-safe calls (write, poll, fcntl, tcsetattr, sigaction,
+// raise, sigprocmask, clock_gettime).
 class TerminalState {
   public:
     // Takes over the terminal: raw mode on inFd, the bytes go to outFd. Throws
@@ -78,8 +84,10 @@ class TerminalState {
     // The size the terminal has now, as read after a resize.
     void noteSize(TerminalSize now);
     // Writes bytes to the terminal in one write where it can, with the terminal signals held
-    // back so that no restore lands in the middle of an escape sequence. Writes nothing while a
-    // stop has left the full-screen state. False when the terminal is gone.
+    // back so that no restore lands in the middle of an escape sequence; while the terminal
+    // takes no bytes the write waits, and an ending signal ends the program (see above). Writes
+    // nothing while a stop has left the full-screen state. False when the bytes did not all
+    // reach the terminal (it has gone): what it shows is then not known.
     bool write(std::string_view bytes);
     // The read end of the self-pipe the handlers write their Wakeup bytes to.
     int wakeupFd() const;
@@ -104,6 +112,9 @@ class SignalHold {
     SignalHold(const SignalHold&) = delete;
     SignalHold& operator=(const SignalHold&) = delete;
     ~SignalHold();
+
+    // The signal mask from before.
+    const sigset_t& previous() const { return previous_; }
 
   private:
     sigset_t previous_;

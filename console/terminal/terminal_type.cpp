@@ -69,4 +69,8 @@ bool mayAskForSize(const TerminalEnvironment& env) {
                        [term](std::string_view family) { return term.starts_with(family); });
 }
 
+bool sendsLineFeedForKeypadEnter(const TerminalEnvironment& env) {
+    return env.term && env.term->starts_with("alacritty");
+}
+
 }  // namespace nelto

@@ -33,4 +33,9 @@ bool insideMultiplexer(const TerminalEnvironment& env);
 // terminals that do not honour it ignore it.
 bool mayAskForSize(const TerminalEnvironment& env);
 
+// True when TERM names alacritty (alacritty, alacritty-direct), which sends a lone LF for the
+// keypad's Enter whatever the keypad mode, and for Ctrl+J: there a lone LF is the keypad's Enter.
+// Seen with alacritty 0.11 under Xvfb.
+bool sendsLineFeedForKeypadEnter(const TerminalEnvironment& env);
+
 }  // namespace nelto

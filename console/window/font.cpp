@@ -1,5 +1,8 @@
 #include "console/window/font.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -210,13 +213,36 @@ Font combineFonts(std::span<const PsfFont> fonts, const Font& fill) {
     return result;
 }
 
+namespace {
+
+// The font file opened for reading through zlib. It is opened without waiting (a fifo without
+// a writer would hold the open forever) and must be a regular file: a fifo or a device could
+// hold the start up for as long as they like.
+gzFile openRegularFile(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) throw FontError(name + ": " + std::strerror(errno));
+    struct stat status {};
+    std::string refusal;
+    if (::fstat(fd, &status) != 0) {
+        refusal = std::strerror(errno);
+    } else if (S_ISDIR(status.st_mode)) {
+        refusal = std::strerror(EISDIR);
+    } else if (!S_ISREG(status.st_mode)) {
+        refusal = "not a regular file";
+    }
+    gzFile in = refusal.empty() ? gzdopen(fd, "rb") : nullptr;  // which closes fd from now
+    if (in == nullptr) {
+        ::close(fd);
+        throw FontError(name + ": " + (refusal.empty() ? "cannot be opened" : refusal));
+    }
+    return in;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> readFontFile(const std::filesystem::path& file) {
     const std::string name = file.string();
-    errno = 0;
-    std::unique_ptr<gzFile_s, int (*)(gzFile)> in(gzopen(name.c_str(), "rb"), gzclose);
-    if (!in) {
-        throw FontError(name + ": " + (errno ? std::strerror(errno) : "cannot be opened"));
-    }
+    std::unique_ptr<gzFile_s, int (*)(gzFile)> in(openRegularFile(name), gzclose);
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[65536];
     for (;;) {
@@ -227,8 +253,11 @@ std::vector<std::uint8_t> readFontFile(const std::filesystem::path& file) {
     }
     int status = Z_OK;
     std::string_view message = gzerror(in.get(), &status);
-    // zlib names the file itself in some of its messages ("<file>: Is a directory").
-    if (message.starts_with(name + ": ")) message.remove_prefix(name.size() + 2);
+    // zlib starts its messages with the name it knows the file by, "<fd:3>: " here.
+    if (const auto colon = message.find(": ");
+        message.starts_with("<fd:") && colon != message.npos) {
+        message.remove_prefix(colon + 2);
+    }
     if (status != Z_OK) throw FontError(name + ": " + std::string(message));
     return bytes;
 }

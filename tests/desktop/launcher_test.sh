@@ -74,5 +74,16 @@ err=$(cd "$work/cwd" && env -u HOME -u XDG_DATA_HOME RECORD="$work/record" \
 [[ "$err" == *"HOME is not set"* ]] || fail "without HOME: '$err'"
 [ ! -e "$work/record" ] || fail "without HOME the window was started"
 
+# Started by its name alone (bash finds it on PATH), it runs the nelto on PATH, not a program of
+# that name in the working directory.
+printf '#!/bin/sh\ntouch "%s/cwd-nelto-ran"\n' "$work" >"$work/cwd/nelto"
+chmod +x "$work/cwd/nelto"
+rm -f "$work/record"
+(cd "$work/cwd" && PATH="$build:$PATH" RECORD="$work/record" NELTO_WINDOW_PROGRAM="$work/window" \
+  XDG_DATA_HOME="$work/data" bash nelto-desktop </dev/null) || fail "by its name alone: failed"
+[ ! -e "$work/cwd-nelto-ran" ] || fail "by its name alone: ./nelto of the working directory ran"
+[ -e "$work/record" ] || fail "by its name alone: the window was not started"
+rm "$work/cwd/nelto"
+
 echo "launcher: $failures failures"
 [ "$failures" = 0 ]

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -228,6 +229,69 @@ TEST(CommandLine, AWindowDisplayThatCannotBeStartedIsNamedInOneLine) {
     }
 }
 
+// A window display program where the working directory is, under every name nelto has looked
+// for one relative to itself: beside it, and the installation's libexec/nelto. Each leaves a
+// mark in dir when it runs.
+void plantWindowPrograms(const ScratchDirectory& dir) {
+    for (const fs::path& place : {dir.path() / "work", dir.path() / "libexec" / "nelto"}) {
+        fs::create_directories(place);
+        std::ofstream(place / "nelto-window")
+            << "#!/bin/sh\ntouch '" << dir.path().string() << "/ran'\n";
+        fs::permissions(place / "nelto-window", fs::perms::owner_all);
+    }
+}
+
+// Without its own directory (no /proc, as in a chroot or a container), nelto refuses to start
+// the window display rather than run a program of that name from where the user stands.
+TEST(CommandLine, WithoutItsOwnDirectoryNeltoStartsNoWindowProgramFromTheWorkingDirectory) {
+    const ScratchDirectory dir;
+    if (runIn(dir, "unshare -rm sh -c 'mount -t tmpfs none /proc && test ! -e /proc/self'")
+            .status != 0) {
+        GTEST_SKIP() << "no user and mount namespace here to hide /proc in (unshare -rm)";
+    }
+    plantWindowPrograms(dir);
+    const Outcome run =
+        runIn(dir,
+              "env -u NELTO_WINDOW_PROGRAM unshare -rm sh -c 'mount -t tmpfs none "
+              "/proc && cd work && exec \"$0\" --window' '" NELTO_BINARY "' </dev/null");
+    EXPECT_EQ(run.status, 1);
+    const std::string refusal =
+        "nelto: cannot start the window display: the directory of nelto itself is not known "
+        "(/proc/self/exe: No such file or directory)\n";
+#if defined(__SANITIZE_ADDRESS__)
+    // Without /proc the sanitizer's runtime cannot read its options or the program's name, and
+    // its leak checker fails the exit (also with status 1): around the refusal it says so.
+    EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err;
+#else
+    EXPECT_EQ(run.err, refusal);
+#endif
+    EXPECT_FALSE(fs::exists(dir.path() / "ran")) << "a program from the working directory ran";
+}
+
+// The variable that names another window display program (for tests) takes an absolute path
+// only: a relative one would name whatever the working directory holds.
+TEST(CommandLine, TheWindowProgramVariableTakesOnlyAnAbsolutePath) {
+    const ScratchDirectory dir;
+    plantWindowPrograms(dir);
+    for (const char* relative :
+         {"nelto-window", "./nelto-window", "../libexec/nelto/nelto-window"}) {
+        const Outcome run =
+            runIn(dir, std::string("sh -c 'cd work && exec env NELTO_WINDOW_PROGRAM=") + relative +
+                           " \"$0\" --window' '" NELTO_BINARY "' </dev/null");
+        EXPECT_EQ(run.status, 1) << relative;
+        EXPECT_EQ(run.err, std::string("nelto: cannot start the window display: "
+                                       "NELTO_WINDOW_PROGRAM=") +
+                               relative + " is not an absolute path\n");
+        EXPECT_FALSE(fs::exists(dir.path() / "ran")) << relative;
+    }
+    // An absolute one is started.
+    const Outcome run =
+        runIn(dir, "env NELTO_WINDOW_PROGRAM='" + (dir.path() / "work" / "nelto-window").string() +
+                       "' '" NELTO_BINARY "' --window </dev/null");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(dir.path() / "ran"));
+}
+
 // A font file that cannot be used stops the program before it starts: one line naming the
 // file, status 1, nothing stored; whether the window was asked for or chosen for the font.
 TEST(CommandLine, AnUnusableFontFileIsNamedInOneLineAndNothingRuns) {
@@ -241,6 +305,7 @@ TEST(CommandLine, AnUnusableFontFileIsNamedInOneLineAndNothingRuns) {
     psf2 += std::string(24, '\x18');
     std::ofstream(dir.path() / "cut.psf", std::ios::binary) << psf2;
     fs::create_directory(dir.path() / "fonts");
+    ASSERT_EQ(::mkfifo((dir.path() / "font.fifo").c_str(), 0600), 0);  // no writer: open waits
     struct Case {
         const char* arguments;
         const char* file;
@@ -250,7 +315,8 @@ TEST(CommandLine, AnUnusableFontFileIsNamedInOneLineAndNothingRuns) {
           Case{"--window --font text.psf", "text.psf"}, Case{"--window --font cut.psf", "cut.psf"},
           Case{"--font cut.psf --window", "cut.psf"}, Case{"--font text.psf", "text.psf"},
           Case{"--window --font fonts", "fonts"}, Case{"--window --font=text.psf", "text.psf"},
-          Case{"--font=cut.psf", "cut.psf"}}) {
+          Case{"--font=cut.psf", "cut.psf"}, Case{"--window --font font.fifo", "font.fifo"},
+          Case{"--window --font /dev/zero", "/dev/zero"}}) {
         const std::string arguments = c.arguments;
         const std::string file = c.file;
         const Outcome run =
@@ -351,11 +417,35 @@ TEST(CommandLine, CalcExitStatusSaysWhatHappened) {
     }
 }
 
-TEST(CommandLine, CalcSaysSoWhenItsOutputCannotBeWritten) {
-    const ScratchDirectory dir;
-    const Outcome run = runIn(dir, "sh -c \"'" NELTO_BINARY "' calc f=14.2 >/dev/full\"");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "nelto calc: cannot write the results: No space left on device\n");
+// Output that cannot be written (a full disk, a closed standard output, a file at its size
+// limit) is said in one line with status 1, for the help and the version as for the results:
+// never status 0 with nothing written, never the end by SIGXFSZ.
+TEST(CommandLine, OutputThatCannotBeWrittenIsSaidWithStatusOne) {
+    struct Case {
+        const char* arguments;
+        const char* lead;
+    };
+    struct Output {
+        const char* redirection;
+        const char* reason;
+    };
+    // The limit applies to the file the output goes to; standard error goes to a pipe.
+    const char* limited = "ulimit -f 0; exec \"$0\" \"$@\" >big";
+    for (const Output& output : {Output{"exec \"$0\" \"$@\" >/dev/full", "No space left on device"},
+                                 Output{"exec \"$0\" \"$@\" >&-", "Bad file descriptor"},
+                                 Output{limited, "File too large"}}) {
+        for (const Case& c :
+             {Case{"--help", "nelto: write error"}, Case{"-V", "nelto: write error"},
+              Case{"calc --help", "nelto calc: cannot write the results"},
+              Case{"calc f=14.2", "nelto calc: cannot write the results"}}) {
+            const ScratchDirectory dir;
+            const Outcome run = runIn(dir, std::string("sh -c '(") + output.redirection +
+                                               ") 2>&1; echo status $?' '" NELTO_BINARY "' " +
+                                               c.arguments + " | cat");
+            EXPECT_EQ(run.out, std::string(c.lead) + ": " + output.reason + "\nstatus 1\n")
+                << c.arguments << " " << output.redirection;
+        }
+    }
 }
 
 bool sameSettings(const termios& a, const termios& b) {

@@ -1,7 +1,7 @@
 // Bad input to the real program on a pseudo-terminal: floods of random key bytes, endless pastes,
 // keys piling up while the terminal is too small, settings files that are no settings at all,
-// and a kill at any moment of storing. Never a crash, a hang or memory that grows with the input;
-// the settings file is always the old line or the new one.
+// a terminal that stops reading, and a kill at any moment of storing. Never a crash, a hang or
+// memory that grows with the input; the settings file is always the old line or the new one.
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -34,8 +34,10 @@ constexpr long kMemoryBoundKb = (48 + 256) * 1024;
 constexpr long kMemoryBoundKb = 48 * 1024;
 #endif
 
-std::vector<std::string> program() {
-    return {NELTO_BINARY};
+std::vector<std::string> program(const std::vector<std::string>& arguments = {}) {
+    std::vector<std::string> command{NELTO_BINARY};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
 }
 
 // Started, its first frame shown.
@@ -127,6 +129,83 @@ TEST(ProgramFaults, KeysTypedWhileTheTerminalIsTooSmallDoNotPileUpWithoutBound) 
     EXPECT_TRUE(nelto.waitForFrames(1, 30s)) << "no repaint at full size";
     expectAliveAndEndsByF7(nelto);
 }
+
+// The terminal stops reading (a stalled ssh session, a frozen emulator) while resizes make the
+// program repaint, until its writes wait for the terminal.
+void stallTheTerminal(PtyChild& nelto) {
+    for (int i = 0; i < 300; ++i) {
+        nelto.resize(i % 2 != 0 ? 100 : 80, i % 2 != 0 ? 40 : 30);
+        std::this_thread::sleep_for(3ms);
+    }
+    std::this_thread::sleep_for(300ms);
+}
+
+// Whether the program is inside a write to its terminal: it holds SIGWINCH back only then.
+bool waitsForTheTerminal(const PtyChild& nelto) {
+    return (statusMask(nelto.pid(), "SigBlk") >> (SIGWINCH - 1) & 1) != 0;
+}
+
+// Whether the open file of the program's standard output (its terminal, which it shares with
+// the shell that started it) is non-blocking, as /proc tells it.
+bool outputNonBlocking(const PtyChild& nelto) {
+    std::ifstream in("/proc/" + std::to_string(nelto.pid()) + "/fdinfo/1");
+    std::string key, flags;
+    while (in >> key >> flags) {
+        if (key == "flags:") return (std::stoul(flags, nullptr, 8) & O_NONBLOCK) != 0;
+    }
+    ADD_FAILURE() << "no flags in /proc for the program's standard output";
+    return false;
+}
+
+bool cooked(const termios& settings) {
+    return (settings.c_lflag & ICANON) != 0 && (settings.c_lflag & ECHO) != 0;
+}
+
+// The program ends within a second of an ending signal, and this much more on a slow machine.
+constexpr auto kEndingBound = 1s + 9s;
+
+class ProgramOnAStalledTerminal : public ::testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        const rlimit noCore{0, RLIM_INFINITY};  // SIGQUIT would leave a core file
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        expectStarted(nelto_);
+        stallTheTerminal(nelto_);
+        ASSERT_TRUE(nelto_.running());
+        ASSERT_TRUE(waitsForTheTerminal(nelto_)) << "the terminal took every frame";
+    }
+    PtyChild nelto_{program(), kUsableValues};
+};
+
+// Nobody reads: the signal ends the program all the same, and by that signal; the terminal's
+// own settings are put back, though the restore bytes cannot reach it.
+TEST_P(ProgramOnAStalledTerminal, AnEndingSignalEndsItWhileTheTerminalDoesNotRead) {
+    const int signal = GetParam();
+    EXPECT_FALSE(outputNonBlocking(nelto_)) << "the shell's open file is left non-blocking";
+    nelto_.signal(signal);
+    EXPECT_EQ(nelto_.waitForExitUnread(kEndingBound), 128 + signal);
+    EXPECT_TRUE(cooked(nelto_.terminalSettings()));
+}
+
+// The terminal reads again soon after the signal: the frame it was waiting for is finished and
+// the restore bytes follow it, the last bytes the program writes.
+TEST_P(ProgramOnAStalledTerminal, AnEndingSignalRestoresTheTerminalWhenItReadsAgainSoon) {
+    const int signal = GetParam();
+    nelto_.signal(signal);
+    std::this_thread::sleep_for(50ms);
+    nelto_.keepOutput();
+    EXPECT_EQ(nelto_.waitForExit(kEndingBound), 128 + signal);
+    nelto_.drain(50ms);
+    const std::string& output = nelto_.output();
+    EXPECT_TRUE(output.ends_with("\x1b[2J\x1b[H\x1b[?1049l"))
+        << "not restored; the last bytes: "
+        << output.substr(output.size() - std::min<std::size_t>(output.size(), 60));
+    EXPECT_TRUE(cooked(nelto_.terminalSettings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingSignals, ProgramOnAStalledTerminal,
+                         ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT),
+                         [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
 
 struct BadSettings {
     const char* name;
@@ -254,14 +333,24 @@ std::string contentsOf(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The program with its fsync held at a gate in the directory gate (tests/support/slow_fsync).
-std::vector<std::string> programWithFsyncGate(const std::filesystem::path& gate) {
+// The program with a library preloaded and the environment it is given, then the arguments.
+std::vector<std::string> programWithPreload(const char* library, std::vector<std::string> extra,
+                                            const std::vector<std::string>& arguments = {}) {
     const char* asan = std::getenv("ASAN_OPTIONS");
-    return {
-        "/usr/bin/env", "LD_PRELOAD=" NELTO_SLOW_FSYNC, "NELTO_FSYNC_GATE=" + gate.string(),
-        // The sanitizer runtime would insist on being loaded before the gate.
-        std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":verify_asan_link_order=0",
-        NELTO_BINARY};
+    std::vector<std::string> command{"/usr/bin/env", std::string("LD_PRELOAD=") + library};
+    command.insert(command.end(), extra.begin(), extra.end());
+    // The sanitizer runtime would insist on being loaded first.
+    command.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
+                      ":verify_asan_link_order=0");
+    command.push_back(NELTO_BINARY);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+}
+
+// The program with its fsync held at a gate in the directory gate (tests/support/slow_fsync).
+std::vector<std::string> programWithFsyncGate(const std::filesystem::path& gate,
+                                              const std::vector<std::string>& arguments = {}) {
+    return programWithPreload(NELTO_SLOW_FSYNC, {"NELTO_FSYNC_GATE=" + gate.string()}, arguments);
 }
 
 // Types a new f and F7, and waits until the store is held in its fsync.
@@ -297,10 +386,28 @@ TEST(ProgramFaults, AnEndingSignalDuringAStoreLetsItFinishAndLeavesOnlyTheNewFil
     }
 }
 
-TEST(ProgramFaults, ATemporaryFileLeftByAKilledStoreIsRemovedByTheNextStore) {
+// A killed store's temporary file is removed by the next store: beside "nelto.dat", and beside a
+// file of a name so long that its temporary files have a shorter form (250 bytes and those
+// files' digits would pass the 255 bytes a name may have).
+class KilledStore : public ::testing::TestWithParam<std::string> {
+  protected:
+    // How the program is told of the file.
+    std::vector<std::string> arguments() const {
+        if (GetParam() == "nelto.dat") return {};
+        return {"--settings", GetParam()};
+    }
+    PtyChild::Prepare withFile(std::string_view contents) const {
+        return [name = GetParam(), contents](const std::filesystem::path& dir) {
+            std::ofstream(dir / name, std::ios::binary) << contents;
+        };
+    }
+};
+
+TEST_P(KilledStore, LeavesATemporaryFileThatTheNextStoreRemoves) {
+    const std::string& name = GetParam();
     const nelto::testing::ScratchDirectory gate("nelto-gate"), left("nelto-left");
     {
-        PtyChild killed(programWithFsyncGate(gate.path()), kUsableValues);
+        PtyChild killed(programWithFsyncGate(gate.path(), arguments()), withFile(kUsableValues));
         storeUntilTheGate(killed, gate.path());
         ASSERT_TRUE(std::filesystem::exists(gate / "fsync-entered"));
         killed.signal(SIGKILL);
@@ -308,21 +415,43 @@ TEST(ProgramFaults, ATemporaryFileLeftByAKilledStoreIsRemovedByTheNextStore) {
         for (const auto& entry : std::filesystem::directory_iterator(killed.directory()))
             std::filesystem::copy(entry.path(), left / entry.path().filename());
     }
-    const std::set<std::string> leftover = entriesOf(left.path());
+    std::set<std::string> leftover = entriesOf(left.path());
     ASSERT_EQ(leftover.size(), 2u) << "the killed store left no temporary file to remove";
-    EXPECT_EQ(contentsOf(left / "nelto.dat"), kUsableValues);
-    const std::string temporary = *std::next(leftover.begin());
-    EXPECT_TRUE(temporary.starts_with("nelto.dat.new-")) << temporary;
+    ASSERT_TRUE(leftover.contains(name));
+    EXPECT_EQ(contentsOf(left / name), kUsableValues);
+    leftover.erase(name);
+    const std::string temporary = *leftover.begin();
+    if (name == "nelto.dat") {
+        EXPECT_TRUE(temporary.starts_with("nelto.dat.new-")) << temporary;
+    }
+    leftover.insert(name);
 
     // The next run in that directory: its F7 removes what the killed one left.
-    PtyChild next(program(), [&](const std::filesystem::path& dir) {
-        for (const auto& name : leftover) std::filesystem::copy(left / name, dir / name);
+    PtyChild next(program(arguments()), [&](const std::filesystem::path& dir) {
+        for (const auto& file : leftover) std::filesystem::copy(left / file, dir / file);
     });
     expectStarted(next);
     next.send(kF7);
     EXPECT_EQ(next.waitForExit(5s), 0);
-    EXPECT_EQ(entriesOf(next.directory()), std::set<std::string>{"nelto.dat"});
-    EXPECT_EQ(contentsOf(next.directory() / "nelto.dat"), kUsableValues);
+    EXPECT_EQ(entriesOf(next.directory()), std::set<std::string>{name});
+    EXPECT_EQ(contentsOf(next.directory() / name), kUsableValues);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, KilledStore,
+                         ::testing::Values("nelto.dat", std::string(246, 'n') + ".dat"),
+                         [](const auto& test) {
+                             return test.param == "nelto.dat" ? std::string("NeltoDat")
+                                                              : std::string("Of250Bytes");
+                         });
+
+// A close that fails after the rename (a delayed write error some file systems report there):
+// the values are on the disk already, so F7 ends the program as a store that succeeded does.
+TEST(ProgramFaults, AStoreWhoseCloseFailsAfterTheRenameEndsTheProgramAsStored) {
+    PtyChild nelto(programWithPreload(NELTO_FAILING_CLOSE, {}), kUsableValues);
+    typeAValueAndStore(nelto);
+    EXPECT_EQ(nelto.waitForExit(5s), 0) << "the store was taken for a failed one";
+    EXPECT_EQ(entriesOf(nelto.directory()), std::set<std::string>{"nelto.dat"});
+    EXPECT_EQ(contentsOf(nelto.directory() / "nelto.dat"), kStoredLine);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #   terminal_emulator_test.sh NELTO OUTPUT_DIR xterm-small  xterm at 80x24 with Debian's
 #       defaults: the request is ignored, the notice shows, F7 does nothing, Ctrl+C ends (130)
 #   terminal_emulator_test.sh NELTO OUTPUT_DIR st           st at 80x30: the keys below
+#   terminal_emulator_test.sh NELTO OUTPUT_DIR alacritty    alacritty at 80x30 (TERM=alacritty,
+#       whose keypad Enter is a lone LF): the keys below
 # The keys: Alt+Y starts the screen saver and the next key ends it; in an entry Home, Delete,
 # Insert, End, Left, Ctrl+End edit the line and keypad Enter ends it; F7 stores the value and
 # ends with status 0 and the terminal's settings as they were.
@@ -41,6 +43,7 @@ printf '10,47,20,200,10,47,10,0,10,10\r\n' >nelto.dat
 cat >inner.sh <<EOF
 #!/bin/sh
 cd '$work'
+echo "TERM=\$TERM" >term
 stty -g >stty.before
 '$nelto' 2>stderr.log
 echo \$? >status
@@ -56,6 +59,12 @@ case "$mode" in
     ;;
   xterm-small) xterm -T "$title" -geometry 80x24 -e ./inner.sh 2>"$out/terminal.log" & ;;
   st) "${ST:-st}" -t "$title" -g 80x30 -e ./inner.sh 2>"$out/terminal.log" & ;;
+  alacritty)
+    # Its own settings only (no configuration file of the user's), drawn by Mesa's software GL.
+    env XDG_CONFIG_HOME="$work/config" LIBGL_ALWAYS_SOFTWARE=1 "${ALACRITTY:-alacritty}" \
+      -t "$title" -o window.dimensions.columns=80 -o window.dimensions.lines=30 \
+      -e ./inner.sh >"$out/terminal.log" 2>&1 &
+    ;;
   *) echo "unknown mode $mode"; exit 2 ;;
 esac
 pids+=($!)
@@ -111,7 +120,10 @@ if [ "$mode" = xterm-small ]; then
   finish
 fi
 
-if [ "$mode" != st ]; then
+if [ "$mode" = alacritty ]; then
+  check
+  grep -qx 'TERM=alacritty' term || fail "alacritty set $(cat term), so its LF is not known"
+elif [ "$mode" != st ]; then
   check
   poll 10 geometry_is 80x30 || fail "xterm did not grow to 80x30: $(geometry)"
 fi

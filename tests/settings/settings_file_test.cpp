@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <limits>
@@ -169,6 +170,90 @@ TEST(SettingsStore, RemovesTheTemporaryFilesThatKilledStoresLeftAndNothingElse) 
     EXPECT_EQ(contentsOf(dir / "nelto.dat"), kNewLine);
     for (const std::string& name : theirs) EXPECT_EQ(contentsOf(dir / name), "theirs\n") << name;
     EXPECT_EQ(contentsOf(dir / "elsewhere"), "theirs\n");
+}
+
+// The longest name a file may have here (255 on Linux's common file systems).
+std::size_t longestName(const fs::path& dir) {
+    const long limit = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+}
+
+// A settings file name of the given length: "s" repeated, then ".dat".
+std::string nameOfLength(std::size_t length) {
+    return std::string(length - 4, 's') + ".dat";
+}
+
+// Names up to the longest the file system takes are stored; the short ones beside the long.
+TEST(SettingsStore, AFileOfEveryNameLengthTheFileSystemTakesIsStored) {
+    ScratchDirectory dir;
+    const std::size_t limit = longestName(dir.path());
+    ASSERT_GE(limit, 250u) << "this file system takes no 250-byte names";
+    for (const std::size_t length :
+         {std::size_t{9}, limit - 14, limit - 13, std::size_t{250}, limit}) {
+        const std::string name = nameOfLength(length);
+        writeFile(dir / name, kOldLine);
+        std::string outcome;
+        try {
+            writeSettingsFile(dir.path(), kNewLine, name);
+            outcome = "stored";
+        } catch (const Fault& fault) {
+            outcome = faultText(fault.what());
+        }
+        EXPECT_EQ(outcome, "stored") << length << " bytes";
+        EXPECT_EQ(contentsOf(dir / name), kNewLine) << length << " bytes";
+        EXPECT_EQ(entriesOf(dir.path()), std::set<std::string>{name}) << length << " bytes";
+        fs::remove(dir / name);
+    }
+}
+
+TEST(SettingsStore, TemporaryNamesFitTheNameLimitAndBelongToTheirFileAlone) {
+    // Short enough: the name itself. Too long: the name cut short and a mark of the whole name.
+    EXPECT_EQ(temporaryNameStem("nelto.dat", 255), "nelto.dat.new-");
+    EXPECT_EQ(temporaryNameStem(nameOfLength(241), 255), nameOfLength(241) + ".new-");
+    const std::string a = std::string(240, 'x') + "a.dat", b = std::string(240, 'x') + "b.dat";
+    for (const std::string& name : {nameOfLength(242), nameOfLength(255), a, b}) {
+        const std::string stem = temporaryNameStem(name, 255);
+        EXPECT_EQ(stem.size() + 9, 255u) << name;
+        EXPECT_EQ(stem.substr(0, 224), name.substr(0, 224));
+        EXPECT_TRUE(stem.ends_with(".new-")) << stem;
+        EXPECT_EQ(temporaryNameStem(name, 255), stem) << "not the same from one store to the next";
+    }
+    EXPECT_NE(temporaryNameStem(a, 255), temporaryNameStem(b, 255));
+    // A smaller limit (eCryptfs has 143), and no cut inside a UTF-8 character ("é" is 2 bytes).
+    EXPECT_EQ(temporaryNameStem(nameOfLength(140), 143).size(), 143u - 9u);
+    std::string accented = "a";
+    for (int i = 0; i < 125; ++i) accented += "\xc3\xa9";
+    const std::string stem = temporaryNameStem(accented, 255);
+    EXPECT_EQ(stem.size(), 223u + 17u + 5u) << "not cut after the 111th \"\xc3\xa9\", at byte 223";
+    EXPECT_EQ(stem.substr(0, 223), accented.substr(0, 223));
+    EXPECT_EQ(stem[223], '~');
+}
+
+// The same cleaning as for "nelto.dat" (see the test above) for a name so long that its
+// temporary files have the short form.
+TEST(SettingsStore, ALongNamesLeftTemporaryFilesAreRemovedAndOnlyThose) {
+    ScratchDirectory dir;
+    const std::size_t limit = longestName(dir.path());
+    ASSERT_GE(limit, 250u) << "this file system takes no 250-byte names";
+    const std::string name = nameOfLength(250);
+    const std::string stem = temporaryNameStem(name, limit);
+    ASSERT_NE(stem, name + ".new-");
+    writeFile(dir / name, kOldLine);
+    for (const std::string& left : {stem + "123456789", stem + "7"})
+        writeFile(dir / left, kNewLine);
+    // The cut name without the mark, more than digits after the stem, and the temporary files
+    // of another long name that starts the same.
+    const std::string other = std::string(230, 's') + "other.dat";
+    const std::set<std::string> theirs{name.substr(0, stem.size() - 22) + ".new-123456789",
+                                       stem + "12a", temporaryNameStem(other, limit) + "5"};
+    for (const std::string& left : theirs) writeFile(dir / left, "theirs\n");
+
+    writeSettingsFile(dir.path(), kNewLine, name);
+
+    std::set<std::string> expected = theirs;
+    expected.insert(name);
+    EXPECT_EQ(entriesOf(dir.path()), expected);
+    EXPECT_EQ(contentsOf(dir / name), kNewLine);
 }
 
 // Several programs pressing F7 at the same moment, many times over: every store succeeds, and

@@ -196,6 +196,17 @@ class PtyChild {
         return std::nullopt;
     }
 
+    // Waits for the child to end without reading its terminal, as a terminal that has stopped
+    // reading would; its exit status as waitForExit gives it.
+    std::optional<int> waitForExitUnread(Clock::duration limit) {
+        const auto deadline = Clock::now() + limit;
+        while (Clock::now() < deadline) {
+            if (!running()) return status_;
+            ::usleep(2000);
+        }
+        return std::nullopt;
+    }
+
   private:
     // One poll and read; false once the deadline has passed with nothing read, or the pty is
     // closed.
@@ -289,6 +300,17 @@ inline long statusKb(pid_t pid, const std::string& key) {
         if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
     }
     return -1;
+}
+
+// A signal mask of /proc/<pid>/status (SigBlk, SigPnd), bit n - 1 for signal n.
+inline std::uint64_t statusMask(pid_t pid, const std::string& key) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(key + ":", 0) == 0)
+            return std::stoull(line.substr(key.size() + 1), nullptr, 16);
+    }
+    return 0;
 }
 
 }  // namespace nelto::testing

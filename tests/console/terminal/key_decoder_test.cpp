@@ -333,6 +333,29 @@ TEST(KeyDecoderKeypad, ApplicationKeypadFormsAreTheirCharactersAndEnter) {
     });
 }
 
+// alacritty sends a lone LF for the keypad's Enter in both keypad modes (and for Ctrl+J): there
+// it is Enter, as the keypad's Enter is on the PC; in a paste it stays a line end, as anywhere.
+TEST(KeyDecoderAlacritty, ALoneLineFeedIsTheKeypadEnter) {
+    const std::vector<Case> table{
+        {"\n", {chr(13)}},
+        {"a\n20.5\n", {chr('a'), chr(13), chr('2'), chr('0'), chr('.'), chr('5'), chr(13)}},
+        {"\r\n", {chr(13), chr(13)}},  // Return, then keypad Enter
+        {"\x1bOM", {chr(13)}},         // the keypad Enter of other terminals still is one
+        {"\x1b[200~a\nb\x1b[201~\n", {chr('a'), chr(13), chr('b'), chr(13)}},
+        {"\x1b\n", {}},  // Alt with it: no code, as before
+    };
+    for (const Case& c : table) {
+        KeyDecoder decoder;
+        decoder.setLineFeedIsKeypadEnter(true);
+        std::vector<KeyEvent> events;
+        decoder.feed(c.bytes, kStart, events);
+        decoder.expire(kStart + 1s, events);
+        EXPECT_EQ(keysOf(events), c.keys) << "bytes: " << ::testing::PrintToString(c.bytes);
+    }
+    // Elsewhere it keeps its meaning: Ctrl+J, code 10.
+    EXPECT_EQ(decode("\n"), (Keys{chr(10)}));
+}
+
 TEST(KeyDecoderReplies, QueryAnswersAreNotKeys) {
     KeyDecoder decoder;
     std::vector<KeyEvent> events;

@@ -85,5 +85,24 @@ TEST(TerminalType, AResizeIsAskedOnlyOfXtermRxvtAndVteOutsideAMultiplexer) {
     }
 }
 
+TEST(TerminalType, OnlyAlacrittySendsALineFeedForTheKeypadEnter) {
+    struct Case {
+        TerminalEnvironment env;
+        bool lineFeed;
+    };
+    const Case cases[] = {
+        {{"alacritty", nullopt, nullopt}, true},
+        {{"alacritty-direct", nullopt, nullopt}, true},
+        {{"xterm-256color", nullopt, nullopt}, false},
+        {{"tmux-256color", "/tmp/tmux-0/default,9,0", nullopt}, false},  // tmux sends SS3 M
+        {{"st-256color", nullopt, nullopt}, false},
+        {{"", nullopt, nullopt}, false},
+        {{nullopt, nullopt, nullopt}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sendsLineFeedForKeypadEnter(c.env), c.lineFeed) << describe(c.env);
+    }
+}
+
 }  // namespace
 }  // namespace nelto

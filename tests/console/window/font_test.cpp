@@ -3,6 +3,7 @@
 #include "console/window/font.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -230,18 +231,29 @@ TEST(FontFile, AnUnusableFileGivesOneLineNamingTheFile) {
             EXPECT_EQ(message.rfind(file.string() + ": ", 0), 0u) << message;
             EXPECT_NE(message.find(bad.reason), std::string::npos) << message;
             EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+            EXPECT_EQ(message.find("<fd:"), std::string::npos) << "zlib's name for it: " << message;
         }
     }
 }
 
-TEST(FontFile, AMissingFileOrADirectoryNamesTheFile) {
+// What is no regular file is refused at once, with the file named once: a fifo without a
+// writer would hold the open forever, a device could feed it without end.
+TEST(FontFile, AnythingButARegularFileIsRefusedAtOnceNamingTheFile) {
     window_test::TempDir dir;
-    for (const auto& file : {dir.path() / "missing.psf", dir.path()}) {
+    const auto fifo = dir.path() / "font.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::filesystem::path file;
+        const char* reason;
+    };
+    for (const Case& c : {Case{dir.path() / "missing.psf", "No such file or directory"},
+                          Case{dir.path(), "Is a directory"}, Case{fifo, "not a regular file"},
+                          Case{"/dev/zero", "not a regular file"}}) {
         try {
-            nelto::loadFontFile(file, Font{});
-            ADD_FAILURE() << file << " was accepted";
+            nelto::loadFontFile(c.file, Font{});
+            ADD_FAILURE() << c.file << " was accepted";
         } catch (const FontError& error) {
-            EXPECT_EQ(std::string(error.what()).rfind(file.string() + ": ", 0), 0u) << error.what();
+            EXPECT_EQ(std::string(error.what()), c.file.string() + ": " + c.reason);
         }
     }
 }
