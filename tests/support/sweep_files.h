@@ -5,6 +5,7 @@
 // own capacitance, and fixed-seed noise on the level. Each file is written as an analyser would
 // write it: Touchstone 1 or 2 in any unit and format, or two columns with a header.
 
+#include <cctype>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -21,10 +22,10 @@ using Complex = std::complex<double>;
 struct SweepCircuit {
     double henries = 2672.8e-9;
     double farads = 47e-12;
-    double ohms = 2.7778;         // the shunt fixture's series R, or the trap's parallel R
-    double selfFarads = 0;        // the coil's own capacitance, across L alone
-    double z0 = 50;               // the fixture's line
-    bool series = false;          // the series fixture (a trap in the line)
+    double ohms = 2.7778;   // the shunt fixture's series R, or the trap's parallel R
+    double selfFarads = 0;  // the coil's own capacitance, across L alone
+    double z0 = 50;         // the fixture's line
+    bool series = false;    // the series fixture (a trap in the line)
 
     // Where the reactance of the series circuit crosses zero: w^2 L (C + Cs) = 1.
     double resonanceHz() const {
@@ -102,8 +103,8 @@ inline std::vector<SweepPoint> ownReflectionOf(const SweepCircuit& circuit, doub
     for (SweepPoint& p : points) {
         p.s11 = circuit.ownS11(p.hz);
         if (noiseDb > 0) {
-            p.s11 *= std::polar(std::pow(10.0, noise(random) / 20),
-                                noise(random) * std::log(10.0) / 20);
+            p.s11 *=
+                std::polar(std::pow(10.0, noise(random) / 20), noise(random) * std::log(10.0) / 20);
         }
     }
     return points;
@@ -123,10 +124,12 @@ inline std::string pairText(Complex s, const std::string& format) {
     return numberText(std::abs(s)) + " " + numberText(degrees);
 }
 
-inline double hertzPerUnit(const std::string& unit) {
-    if (unit == "kHz" || unit == "KHZ") return 1e3;
-    if (unit == "MHz" || unit == "MHZ") return 1e6;
-    if (unit == "GHz" || unit == "GHZ") return 1e9;
+// The unit of a name in any case: Hz, kHz, MHz or GHz.
+inline double hertzPerUnit(std::string unit) {
+    for (char& c : unit) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (unit == "khz") return 1e3;
+    if (unit == "mhz") return 1e6;
+    if (unit == "ghz") return 1e9;
     return 1;
 }
 
