@@ -42,9 +42,7 @@ class Model {
     double b(double w) const { return k_ * (w * w - w0_ * w0_) / w; }
     // d a / d ln R and d b / d ln f0.
     double aPerLnR() const { return series_ ? -a_ : a_; }
-    double bPerLnF(double w) const {
-        return series_ ? -2 * k_ * w0_ * w0_ / w : -2 * k_ * w;
-    }
+    double bPerLnF(double w) const { return series_ ? -2 * k_ * w0_ * w0_ / w : -2 * k_ * w; }
     // The level relative to the line at w, dB.
     double db(double w) const {
         const double bw = b(w);
@@ -150,9 +148,9 @@ double resistanceOfDepth(const Fixture& fixture, double depthDb) {
 constexpr std::size_t kStartSamples = 2048;
 std::vector<NotchSample> thinned(std::span<const NotchSample> samples, std::size_t most) {
     const std::size_t stride = std::max<std::size_t>(1, samples.size() / most);
-    const auto low = std::min_element(
-        samples.begin(), samples.end(),
-        [](const NotchSample& x, const NotchSample& y) { return x.db < y.db; });
+    const auto low =
+        std::min_element(samples.begin(), samples.end(),
+                         [](const NotchSample& x, const NotchSample& y) { return x.db < y.db; });
     std::vector<NotchSample> few;
     for (std::size_t i = static_cast<std::size_t>(low - samples.begin()) % stride;
          i < samples.size(); i += stride) {
@@ -164,9 +162,9 @@ std::vector<NotchSample> thinned(std::span<const NotchSample> samples, std::size
 // The start: the line's level is the highest sample's, R that of the deepest sample's depth, and
 // the resonance the best of a few frequencies around the deepest sample.
 Params startOf(std::span<const NotchSample> samples, const NotchCircuit& circuit) {
-    const auto [low, high] = std::minmax_element(
-        samples.begin(), samples.end(),
-        [](const NotchSample& x, const NotchSample& y) { return x.db < y.db; });
+    const auto [low, high] =
+        std::minmax_element(samples.begin(), samples.end(),
+                            [](const NotchSample& x, const NotchSample& y) { return x.db < y.db; });
     const double depth = std::max(high->db - low->db, 0.1);
     const std::size_t k = static_cast<std::size_t>(low - samples.begin());
     const double from = samples[k == 0 ? 0 : k - 1].hz;
@@ -318,7 +316,8 @@ ImpedanceLine impedanceLine(std::span<const ImpedanceSample> samples, double far
     for (const ImpedanceSample& s : samples) {
         if (!std::isfinite(s.z.real()) || !std::isfinite(s.z.imag())) continue;
         const double w = kTwoPi * s.hz;
-        const double weight = std::norm(2 * referenceOhm / ((s.z + referenceOhm) * (s.z + referenceOhm)));
+        const double weight =
+            std::norm(2 * referenceOhm / ((s.z + referenceOhm) * (s.z + referenceOhm)));
         weights += weight;
         resistance += weight * s.z.real();
         wl += weight * w * (s.z.imag() + 1 / (w * farads));

@@ -4,8 +4,8 @@
 // The model: the circuit with the typed series capacitance C and the fit's inductance L and
 // resistance R, in its fixture on a line of impedance Z0. The shunt fixture's series circuit
 // Z = R + j (w L - 1 / (w C)) across the line gives |S21| = |2 Z / (2 Z + Z0)|; the series
-// fixture's trap, 1 / Z = 1 / R + j (w C - 1 / (w L)) in the line, gives |S21| = |2 Z0 / (2 Z0 + Z)|.
-// The fit minimises the squares of the level's residuals in dB, with the level of the line
+// fixture's trap, 1 / Z = 1 / R + j (w C - 1 / (w L)) in the line, gives |S21| = |2 Z0 / (2 Z0 +
+// Z)|. The fit minimises the squares of the level's residuals in dB, with the level of the line
 // without the circuit as a free offset, over the resonance f0 = 1 / (2 pi sqrt(L C)) (so L),
 // R and the offset: a damped Gauss-Newton (Levenberg-Marquardt) on ln f0, ln R and the offset,
 // whose normal equations are a 3 x 3 system.
@@ -44,11 +44,11 @@ struct NotchCircuit {
 
 // What a fit found.
 struct NotchFit {
-    double hz = 0;         // the resonance, the notch's bottom, Hz
-    double r = 0;          // the fixture's R total at resonance, ohm
-    double nh = 0;         // the inductance that resonates there with C, nH
-    double depthDb = 0;    // A: the depth of the fitted notch below the line (for a one-port:
-                           // the depth the shunt fixture would show)
+    double hz = 0;       // the resonance, the notch's bottom, Hz
+    double r = 0;        // the fixture's R total at resonance, ohm
+    double nh = 0;       // the inductance that resonates there with C, nH
+    double depthDb = 0;  // A: the depth of the fitted notch below the line (for a one-port:
+                         // the depth the shunt fixture would show)
     std::optional<double> offsetDb;  // the line's level; none for a one-port, which has no line
     double residualDb = 0;           // the root of the mean square residual, dB
     std::int64_t samples = 0;        // how many samples the fit took

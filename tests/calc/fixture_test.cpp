@@ -66,10 +66,9 @@ TEST_P(FixtureResistance, GivesBackTheResistanceOfTheCircuitThatMadeTheNotch) {
     const double depth = circuit.depthDb();
     ASSERT_GT(depth, 1);
     const float f = static_cast<float>(circuit.resonanceHz() / 1e6);
-    const MeasurementResults r =
-        calculateMeasurement(measured(f, 47, 0, static_cast<float>(depth)),
-                             Fixture{c.kind, static_cast<float>(c.z0)})
-            .results;
+    const MeasurementResults r = calculateMeasurement(measured(f, 47, 0, static_cast<float>(depth)),
+                                                      Fixture{c.kind, static_cast<float>(c.z0)})
+                                     .results;
     ASSERT_FALSE(r.faulted());
     EXPECT_NEAR(*r.rTotal, c.ohms, c.ohms * 2e-6);
     EXPECT_TRUE(printedAs(r.l, "2672.8"));
@@ -89,9 +88,9 @@ TEST(Fixture, ATrapsLossesFollowFromItsParallelResistance) {
     // 20 dB in the series fixture: R total = 2 * 50 * (10 - 1) = 900 ohm. The capacitor's loss
     // X Qc lies in parallel with the coil's, so 1 / Rp = 1 / 900 - 1 / (X Qc); Q = Rp / X and
     // Rs = X^2 / Rp, X = 1 / (2 pi 14.2 MHz 47 pF) with pi = 3.1416.
-    const MeasurementResults r = calculateMeasurement(measured(14.2f, 47, 500, 20),
-                                                      Fixture{FixtureKind::Series, 50})
-                                     .results;
+    const MeasurementResults r =
+        calculateMeasurement(measured(14.2f, 47, 500, 20), Fixture{FixtureKind::Series, 50})
+            .results;
     ASSERT_FALSE(r.faulted());
     const double x = 1e6 / (47 * 14.2 * 3.1416 * 2);
     const double rp = 1 / (1 / 900.0 - 1 / (x * 500));

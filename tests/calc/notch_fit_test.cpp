@@ -43,7 +43,8 @@ NotchCircuit fitCircuit(const SweepCircuit& c) {
 // The levels of a sweep, shifted by an analyser's line level.
 std::vector<NotchSample> levels(const std::vector<SweepPoint>& points, double lineDb = 0) {
     std::vector<NotchSample> out;
-    for (const SweepPoint& p : points) out.push_back({p.hz, lineDb + 20 * std::log10(std::abs(p.s21))});
+    for (const SweepPoint& p : points)
+        out.push_back({p.hz, lineDb + 20 * std::log10(std::abs(p.s21))});
     return out;
 }
 
@@ -98,16 +99,16 @@ TEST_P(NoisyNotch, IsFoundWithinTheLimitsOfTheCircuit) {
     EXPECT_EQ(r.fit.samples, static_cast<std::int64_t>(samples.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, NoisyNotch,
-    testing::Values(NoisyCase{"Shunt10kHz", FixtureKind::Shunt, 50, 10e3},
-                    NoisyCase{"Shunt50kHz", FixtureKind::Shunt, 50, 50e3},
-                    NoisyCase{"Shunt100kHz", FixtureKind::Shunt, 50, 100e3},
-                    NoisyCase{"ShuntOn75Ohm50kHz", FixtureKind::Shunt, 75, 50e3},
-                    NoisyCase{"Series10kHz", FixtureKind::Series, 50, 10e3},
-                    NoisyCase{"Series50kHz", FixtureKind::Series, 50, 50e3},
-                    NoisyCase{"Series100kHz", FixtureKind::Series, 50, 100e3}),
-    calc_test::ByRowName());
+INSTANTIATE_TEST_SUITE_P(Steps, NoisyNotch,
+                         testing::Values(NoisyCase{"Shunt10kHz", FixtureKind::Shunt, 50, 10e3},
+                                         NoisyCase{"Shunt50kHz", FixtureKind::Shunt, 50, 50e3},
+                                         NoisyCase{"Shunt100kHz", FixtureKind::Shunt, 50, 100e3},
+                                         NoisyCase{"ShuntOn75Ohm50kHz", FixtureKind::Shunt, 75,
+                                                   50e3},
+                                         NoisyCase{"Series10kHz", FixtureKind::Series, 50, 10e3},
+                                         NoisyCase{"Series50kHz", FixtureKind::Series, 50, 50e3},
+                                         NoisyCase{"Series100kHz", FixtureKind::Series, 50, 100e3}),
+                         calc_test::ByRowName());
 
 TEST(NotchFit, OverManyNoisySweepsTheLimitsAreTwiceTheSpreadAndTheFitIsUnbiased) {
     // The coarsest step, where the fewest samples carry the notch: 100 sweeps, each with its
@@ -118,8 +119,8 @@ TEST(NotchFit, OverManyNoisySweepsTheLimitsAreTwiceTheSpreadAndTheFitIsUnbiased)
         double fSum = 0, fSquares = 0, aSum = 0, aSquares = 0;
         constexpr int kSweeps = 100;
         for (unsigned seed = 1; seed <= kSweeps; ++seed) {
-            const auto points = nelto::testing::sweepOf(c, f0 - 1.8e6 + 3.7e3, f0 + 1.8e6, 100e3,
-                                                        0.05, seed);
+            const auto points =
+                nelto::testing::sweepOf(c, f0 - 1.8e6 + 3.7e3, f0 + 1.8e6, 100e3, 0.05, seed);
             const nelto::NotchFitResult r = fitNotch(levels(points), fitCircuit(c));
             ASSERT_EQ(r.fault, NotchFitFault::None) << seed;
             const double fMiss = r.fit.hz / f0 - 1, aMiss = r.fit.depthDb - c.depthDb();
@@ -248,10 +249,9 @@ TEST(ImpedanceFit, TheSeriesCircuitsOwnReflectionGivesRAndTheResonance) {
     // (0.05 dB on S11 is 5 % of R in one sample): 0.05 dB at the finest step, 0.02 dB (a
     // network analyser's trace noise) at the coarse ones.
     for (const auto& [step, noiseDb] : {std::pair{10e3, 0.05}, {50e3, 0.02}, {100e3, 0.02}}) {
-        const auto noisy = nelto::fitImpedance(
-            impedances(
-                nelto::testing::ownReflectionOf(c, f0 - 2e6 + 3.7e3, f0 + 2e6, step, noiseDb)),
-            fitCircuit(c), 50);
+        const auto noisy = nelto::fitImpedance(impedances(nelto::testing::ownReflectionOf(
+                                                   c, f0 - 2e6 + 3.7e3, f0 + 2e6, step, noiseDb)),
+                                               fitCircuit(c), 50);
         ASSERT_EQ(noisy.fault, NotchFitFault::None);
         EXPECT_NEAR(noisy.fit.hz, f0, f0 * 1e-4) << step;
         EXPECT_NEAR(noisy.fit.depthDb, c.depthDb(), 0.1) << step;
