@@ -94,7 +94,8 @@ FirstLook firstLook(SweepFile& file, const SweepOptions& options, const SweepReq
         return true;
     };
     const bool read = file.read(decoder, survey);
-    if (look.error.empty() && decoder.error()) look.error = errorText(request.file, *decoder.error());
+    if (look.error.empty() && decoder.error())
+        look.error = errorText(request.file, *decoder.error());
     if (look.error.empty() && !read) look.error = request.file + ": " + file.failure();
     look.survey = surveyor.survey();
     look.layout = decoder.layout();
@@ -108,7 +109,8 @@ std::optional<std::vector<Sample>> secondLook(SweepFile& file, const FirstLook& 
                                               const SweepOptions& options, Make make) {
     const std::size_t block =
         static_cast<std::size_t>(look.survey.secondLookStart() / kSurveyBlock);
-    SweepDecoder decoder = block == 0 ? SweepDecoder(options) : SweepDecoder(look.resumes[block - 1]);
+    SweepDecoder decoder =
+        block == 0 ? SweepDecoder(options) : SweepDecoder(look.resumes[block - 1]);
     const std::uint64_t offset = block == 0 ? 0 : look.resumes[block - 1].offset;
     NotchRegion<Sample> region(look.survey);
     file.read(
@@ -147,8 +149,8 @@ SweepOutcome readSweep(const SweepRequest& request, const std::filesystem::path&
     if (!survey.hasNotch()) {
         return {std::nullopt, request.file + ": no notch: the deepest sample is " +
                                   figure(survey.highestDb - survey.deepestDb, 3) +
-                                  " dB below the highest, not more than " +
-                                  figure(kShoulderDb) + " dB"};
+                                  " dB below the highest, not more than " + figure(kShoulderDb) +
+                                  " dB"};
     }
     SweepReading reading;
     reading.file = request.file;
@@ -162,7 +164,8 @@ SweepOutcome readSweep(const SweepRequest& request, const std::filesystem::path&
         fitOf(file, look, options, {reading.fixture, request.capacitancePf}, changed);
     if (changed) return {std::nullopt, request.file + ": changed while it was read"};
     if (result.fault != NotchFitFault::None) {
-        return {std::nullopt, request.file + ": " + std::string(notchFitFaultMessage(result.fault))};
+        return {std::nullopt,
+                request.file + ": " + std::string(notchFitFaultMessage(result.fault))};
     }
     reading.fit = result.fit;
     return {std::move(reading), {}};
@@ -177,13 +180,17 @@ std::vector<SweepDoubt> sweepDoubts(const SweepReading& reading) {
                               " samples within 3 dB of the notch's bottom (" +
                               std::to_string(kFewestInNotch) +
                               " make its depth sure): the notch is sharp for the sweep's steps; "
-                              "sweep again" + at;
-        if (fit.widthHz) message += " in steps of at most " + figure(*fit.widthHz / 5e3, 3) + " kHz";
+                              "sweep again" +
+                              at;
+        if (fit.widthHz)
+            message += " in steps of at most " + figure(*fit.widthHz / 5e3, 3) + " kHz";
         doubts.push_back({"under-sampled", message});
     }
     if (reading.deepestAtEdge) {
-        doubts.push_back({"notch-at-edge", "the deepest sample is at an end of the sweep: the "
-                                           "notch may lie beyond it; sweep wider" + at});
+        doubts.push_back({"notch-at-edge",
+                          "the deepest sample is at an end of the sweep: the "
+                          "notch may lie beyond it; sweep wider" +
+                              at});
     }
     if (poorFit(fit)) {
         doubts.push_back(

@@ -26,7 +26,7 @@ struct SweepRequest {
     std::optional<FrequencyUnit> unit;  // --sweep-unit
     float capacitancePf = 0;            // C, or C2 for the second notch
     FixtureKind fixture = FixtureKind::Shunt;
-    std::optional<float> z0;            // Z0=; else the file's reference, else 50 ohm
+    std::optional<float> z0;  // Z0=; else the file's reference, else 50 ohm
 };
 
 // A sweep read and fitted.
@@ -34,7 +34,7 @@ struct SweepReading {
     std::string file;
     SweepLayout layout;
     std::int64_t samples = 0;
-    Fixture fixture;             // as fitted: the line's impedance is the file's unless Z0= is given
+    Fixture fixture;  // as fitted: the line's impedance is the file's unless Z0= is given
     NotchFit fit;
     bool deepestAtEdge = false;  // the deepest sample is the first or the last of the sweep
 };

@@ -23,7 +23,8 @@ std::optional<FrequencyUnit> unitOfHeader(std::string_view text) {
         while (i < text.size() && !isLetter(text[i])) ++i;
         const std::size_t start = i;
         while (i < text.size() && isLetter(text[i])) ++i;
-        if (const std::optional<FrequencyUnit> unit = frequencyUnitNamed(text.substr(start, i - start))) {
+        if (const std::optional<FrequencyUnit> unit =
+                frequencyUnitNamed(text.substr(start, i - start))) {
             return unit;
         }
     }

@@ -19,13 +19,14 @@ char lowered(char c) {
 }
 
 bool sameWord(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return lowered(x) == lowered(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lowered(x) == lowered(y);
+           });
 }
 
 bool endsWith(std::string_view name, std::string_view suffix) {
-    return name.size() >= suffix.size() && sameWord(name.substr(name.size() - suffix.size()), suffix);
+    return name.size() >= suffix.size() &&
+           sameWord(name.substr(name.size() - suffix.size()), suffix);
 }
 
 }  // namespace
@@ -220,8 +221,7 @@ SweepDecoder::SweepDecoder(const SweepOptions& options) : state_(std::make_uniqu
     }
 }
 
-SweepDecoder::SweepDecoder(const Resume& resume)
-    : state_(std::make_unique<State>(*resume.state)) {}
+SweepDecoder::SweepDecoder(const Resume& resume) : state_(std::make_unique<State>(*resume.state)) {}
 
 SweepDecoder::SweepDecoder(const SweepDecoder& other)
     : state_(std::make_unique<State>(*other.state_)),
@@ -297,14 +297,14 @@ bool SweepDecoder::feed(std::string_view bytes, const Sink& sink) {
         const void* found = std::memchr(bytes.data(), '\n', bytes.size());
         if (found == nullptr) {
             if (partial_.size() + bytes.size() > kMaxSweepLine) {
-                return fail(state_->line + 1, "a line of more than " +
-                                                  std::to_string(kMaxSweepLine) + " bytes");
+                return fail(state_->line + 1,
+                            "a line of more than " + std::to_string(kMaxSweepLine) + " bytes");
             }
             partial_.append(bytes);
             return true;
         }
-        const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) -
-                                                         bytes.data()) + 1;
+        const std::size_t end =
+            static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) + 1;
         bool going;
         if (partial_.empty()) {
             going = takeLine(bytes.substr(0, end), sink);
@@ -335,8 +335,8 @@ bool SweepDecoder::finish(const Sink& sink) {
     }
     if (s.samples == 0) {
         return fail(0, s.options.touchstone ? "no frequencies: the file holds no network data"
-                                             : "no samples: not one line of a frequency and its "
-                                               "level");
+                                            : "no samples: not one line of a frequency and its "
+                                              "level");
     }
     return true;
 }

@@ -46,7 +46,7 @@ std::string_view valueFormatName(ValueFormat format);
 // .ts a Touchstone file that names its ports itself; every other name is a column file.
 struct SweepOptions {
     bool touchstone = false;
-    int ports = 0;                      // 1 or 2 from the name; 0: the file says ([Number of Ports])
+    int ports = 0;  // 1 or 2 from the name; 0: the file says ([Number of Ports])
     std::optional<FrequencyUnit> unit;  // for a file that names no unit of its own
 };
 
@@ -61,7 +61,7 @@ struct SweepLayout {
     int ports = 2;
     FrequencyUnit unit = FrequencyUnit::Hz;
     ValueFormat values = ValueFormat::DecibelAngle;
-    bool optionLine = false;        // a Touchstone file had its option line (else the defaults)
+    bool optionLine = false;  // a Touchstone file had its option line (else the defaults)
     std::array<double, 2> reference{50, 50};  // ohm, per port; a column file's are not given
     std::optional<std::int64_t> declaredFrequencies;  // version 2's [Number of Frequencies]
     friend bool operator==(const SweepLayout&, const SweepLayout&) = default;

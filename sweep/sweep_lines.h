@@ -32,13 +32,13 @@ struct SweepDecoder::State {
     double lastInUnit = 0;  // the last frequency as the file wrote it, for messages
 
     // Touchstone.
-    bool keywords = false;           // version 2: [Version] came first
-    bool portsGiven = false;         // [Number of Ports] or the name said how many
-    bool orderGiven = false;         // [Two-Port Data Order]
-    int parameterPair = 1;           // which pair of a two-port line is S21: 1 (21_12), 2 (12_21)
-    int referencesPending = 0;       // [Reference] values still to come on the next lines
+    bool keywords = false;      // version 2: [Version] came first
+    bool portsGiven = false;    // [Number of Ports] or the name said how many
+    bool orderGiven = false;    // [Two-Port Data Order]
+    int parameterPair = 1;      // which pair of a two-port line is S21: 1 (21_12), 2 (12_21)
+    int referencesPending = 0;  // [Reference] values still to come on the next lines
     int referencesRead = 0;
-    bool unitGiven = false;          // the option line named a unit
+    bool unitGiven = false;  // the option line named a unit
 
     // Columns.
     char separator = 0;  // 0 before the first sample; then ';', ',', '\t' or ' ' (blanks)

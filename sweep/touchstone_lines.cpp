@@ -78,8 +78,7 @@ LineOutcome optionLine(SweepDecoder::State& s, std::string_view text) {
     s.layout.optionLine = true;
     std::array<bool, 3> seen{};
     std::size_t from = 1;
-    for (std::string_view word = nextWord(text, from); !word.empty();
-         word = nextWord(text, from)) {
+    for (std::string_view word = nextWord(text, from); !word.empty(); word = nextWord(text, from)) {
         std::string message = optionField(s, word, text, from, seen);
         if (!message.empty()) return LineOutcome::failed(std::move(message));
     }
@@ -89,10 +88,10 @@ LineOutcome optionLine(SweepDecoder::State& s, std::string_view text) {
 // The values of [Reference], on its own line or on the lines after it.
 LineOutcome referenceValues(SweepDecoder::State& s, std::string_view text) {
     std::size_t from = 0;
-    for (std::string_view word = nextWord(text, from); !word.empty();
-         word = nextWord(text, from)) {
+    for (std::string_view word = nextWord(text, from); !word.empty(); word = nextWord(text, from)) {
         double ohms = 0;
-        if (s.referencesPending == 0) return LineOutcome::failed("more [Reference] values than ports");
+        if (s.referencesPending == 0)
+            return LineOutcome::failed("more [Reference] values than ports");
         if (readNumber(word, ohms) != NumberRead::Ok || !(ohms > 0)) {
             return LineOutcome::failed("[Reference] " + quoted(word) +
                                        ": a resistance above 0 is needed");
@@ -117,8 +116,9 @@ std::string networkDataStart(SweepDecoder::State& s) {
 std::string portCount(SweepDecoder::State& s, std::string_view rest) {
     const std::optional<std::int64_t> ports = wholeNumber(rest);
     if (!ports || *ports < 1) return "[Number of Ports] " + quoted(rest) + " is no number of ports";
-    if (*ports > 2) return "[Number of Ports] " + std::to_string(*ports) +
-                           ": only one- and two-port files are read";
+    if (*ports > 2)
+        return "[Number of Ports] " + std::to_string(*ports) +
+               ": only one- and two-port files are read";
     if (s.options.ports != 0 && s.options.ports != *ports) {
         return "[Number of Ports] " + std::to_string(*ports) + " in a file named for " +
                counted(s.options.ports, "port", "ports");
@@ -171,7 +171,8 @@ std::string headerKeyword(SweepDecoder::State& s, const std::string& name, std::
 LineOutcome keywordLine(SweepDecoder::State& s, std::string_view text) {
     const std::size_t close = text.find(']');
     if (close == std::string_view::npos) return LineOutcome::failed("a keyword without its \"]\"");
-    if (s.referencesPending > 0) return LineOutcome::failed("[Reference] has fewer values than ports");
+    if (s.referencesPending > 0)
+        return LineOutcome::failed("[Reference] has fewer values than ports");
     const std::string_view written = trimmed(text.substr(1, close - 1));
     const std::string name = uppercase(written);
     const std::string_view rest = trimmed(text.substr(close + 1));
@@ -185,7 +186,8 @@ LineOutcome keywordLine(SweepDecoder::State& s, std::string_view text) {
         return {};
     }
     if (!s.keywords) {
-        return LineOutcome::failed("[" + std::string(written) + "] without [Version] 2.0 before it");
+        return LineOutcome::failed("[" + std::string(written) +
+                                   "] without [Version] 2.0 before it");
     }
     std::string message;
     if (name == "BEGIN INFORMATION") {
@@ -211,9 +213,9 @@ std::string checkedPair(const SweepDecoder::State& s, const SweepSample& sample)
     if (format == ValueFormat::MagnitudeAngle && sample.first < 0) {
         return std::string(parameterName(s)) + " has a negative magnitude";
     }
-    const bool zero = (format == ValueFormat::MagnitudeAngle && sample.first == 0) ||
-                      (format == ValueFormat::RealImaginary && sample.first == 0 &&
-                       sample.second == 0);
+    const bool zero =
+        (format == ValueFormat::MagnitudeAngle && sample.first == 0) ||
+        (format == ValueFormat::RealImaginary && sample.first == 0 && sample.second == 0);
     if (zero && s.layout.ports == 2) return "S21 is 0: it has no level in dB";
     return {};
 }
@@ -290,7 +292,8 @@ LineOutcome touchstoneLine(SweepDecoder::State& s, std::string_view text) {
 }
 
 std::optional<SweepError> touchstoneEnd(const SweepDecoder::State& s) {
-    if (s.referencesPending > 0) return SweepError{s.line, "[Reference] has fewer values than ports"};
+    if (s.referencesPending > 0)
+        return SweepError{s.line, "[Reference] has fewer values than ports"};
     if (!s.keywords) return std::nullopt;
     if (s.phase == SweepPhase::Header && s.samples == 0) {
         return SweepError{0, "no [Network Data] in a version 2 file"};

@@ -135,9 +135,9 @@ TEST_P(SweepFormats, GiveTheCircuitsNotchAtEachStep) {
         // much on the depth: it is given 0.05 dB at the finest step, 0.02 dB at the others.
         const double noise = format.onePort && step > 10e3 ? 0.02 : 0.05;
         const std::vector<SweepPoint> points =
-            format.onePort ? nelto::testing::ownReflectionOf(kCoil, 12e6 + 3.7e3, 16.5e6, step,
-                                                             noise)
-                           : coilSweep(step, noise);
+            format.onePort
+                ? nelto::testing::ownReflectionOf(kCoil, 12e6 + 3.7e3, 16.5e6, step, noise)
+                : coilSweep(step, noise);
         const Calc calc;
         calc.write(format.file, format.write(points));
         const Json json = calc.json(std::string("--sweep ") + format.file + " C=47");
@@ -197,8 +197,8 @@ TEST(CalcSweep, ACoarseSweepOfASharpNotchIsUnderSampled) {
     SweepCircuit sharp = kCoil;
     sharp.ohms = 0.6;
     const Calc calc;
-    calc.write("sharp.s2p", nelto::testing::touchstone1(coilSweep(100e3, 0.05, sharp), 2, "MHz",
-                                                        "DB"));
+    calc.write("sharp.s2p",
+               nelto::testing::touchstone1(coilSweep(100e3, 0.05, sharp), 2, "MHz", "DB"));
     const Json json = calc.json("--sweep sharp.s2p C=47");
     EXPECT_LT(json["sweep"]["in_notch"].get<int>(), 5);
     EXPECT_EQ(warningCodes(json), std::vector<std::string>{"under-sampled"});
@@ -215,8 +215,8 @@ TEST(CalcSweep, ANotchAtTheEndOfTheSweepIsAtTheEdge) {
     const double f0 = kCoil.resonanceHz();
     const Calc calc;
     calc.write("low.csv", nelto::testing::columns(
-                              nelto::testing::sweepOf(kCoil, f0 + 3e3, f0 + 2e6, 20e3, 0.05),
-                              "MHz", ';', true));
+                              nelto::testing::sweepOf(kCoil, f0 + 3e3, f0 + 2e6, 20e3, 0.05), "MHz",
+                              ';', true));
     EXPECT_TRUE(has(warningCodes(calc.json("--sweep low.csv C=47")), "notch-at-edge"));
     calc.write("high.csv", nelto::testing::columns(
                                nelto::testing::sweepOf(kCoil, f0 - 2e6, f0 - 3e3, 20e3, 0.05),
@@ -229,7 +229,8 @@ TEST(CalcSweep, ASweepOfAnotherFixtureFitsPoorly) {
     trap.series = true;
     trap.ohms = 20000;
     const Calc calc;
-    calc.write("trap.s2p", nelto::testing::touchstone1(coilSweep(20e3, 0.05, trap), 2, "MHz", "DB"));
+    calc.write("trap.s2p",
+               nelto::testing::touchstone1(coilSweep(20e3, 0.05, trap), 2, "MHz", "DB"));
     const Json shunt = calc.json("--sweep trap.s2p C=47");
     EXPECT_TRUE(has(warningCodes(shunt), "poor-fit")) << shunt["sweep"]["residual_db"];
     const Json series = calc.json("--sweep trap.s2p C=47 fixture=series");
@@ -277,9 +278,9 @@ TEST(CalcSweep, TheSecondNotchGivesTheCoilsOwnCapacitance) {
     SweepCircuit second = first;
     second.farads = 100e-12;
     const Calc calc;
-    calc.write("first.s2p", nelto::testing::touchstone1(
-                                nelto::testing::sweepOf(first, 11e6 + 3.7e3, 16e6, 10e3, 0.05), 2,
-                                "MHz", "DB"));
+    calc.write("first.s2p",
+               nelto::testing::touchstone1(
+                   nelto::testing::sweepOf(first, 11e6 + 3.7e3, 16e6, 10e3, 0.05), 2, "MHz", "DB"));
     calc.write("second.s2p", nelto::testing::touchstone1(
                                  nelto::testing::sweepOf(second, 7.5e6 + 3.7e3, 11.5e6, 10e3, 0.05),
                                  2, "MHz", "DB"));
@@ -298,8 +299,7 @@ TEST(CalcSweep, TheSecondNotchGivesTheCoilsOwnCapacitance) {
 
 TEST(CalcSweep, AFileWithoutAnOptionLineIsReadWithTheDefaults) {
     const Calc calc;
-    calc.write("bare.s2p",
-               nelto::testing::touchstone1(coilSweep(20e3), 2, "GHz", "MA", 50, false));
+    calc.write("bare.s2p", nelto::testing::touchstone1(coilSweep(20e3), 2, "GHz", "MA", 50, false));
     const Json json = calc.json("--sweep bare.s2p C=47");
     EXPECT_EQ(json["sweep"]["options"], "GHz S MA R 50");
     EXPECT_EQ(json["sweep"]["option_line"], false);
@@ -318,8 +318,8 @@ TEST(CalcSweep, TheFilesReferenceIsTheFixturesLineUnlessZ0IsGiven) {
     SweepCircuit on75 = kCoil;
     on75.z0 = 75;
     const Calc calc;
-    calc.write("coil75.s2p", nelto::testing::touchstone1(coilSweep(10e3, 0.05, on75), 2, "MHz",
-                                                         "RI", 75));
+    calc.write("coil75.s2p",
+               nelto::testing::touchstone1(coilSweep(10e3, 0.05, on75), 2, "MHz", "RI", 75));
     const Json json = calc.json("--sweep coil75.s2p C=47");
     EXPECT_EQ(json["fixture"]["z0"], 75);
     EXPECT_NEAR(json["sweep"]["A"].get<double>(), on75.depthDb(), 0.1);
@@ -372,7 +372,8 @@ TEST(CalcSweep, RefusesSweepArgumentsThatDoNotGoTogether) {
     const Refused cases[] = {
         {"--sweep a.s2p --sweep a.s2p --sweep a.s2p C=47 C2=100",
          "--sweep is given more than twice (the notch, and the second notch)"},
-        {"--sweep a.s2p C=47 f=14.2", "f and --sweep both give the notch (the sweep gives f and A)"},
+        {"--sweep a.s2p C=47 f=14.2",
+         "f and --sweep both give the notch (the sweep gives f and A)"},
         {"--sweep a.s2p C=47 A=20", "A and --sweep both give the notch (the sweep gives f and A)"},
         {"--sweep a.s2p --sweep a.s2p C=47",
          "a second --sweep needs C2, the capacitance of its notch"},
@@ -380,7 +381,8 @@ TEST(CalcSweep, RefusesSweepArgumentsThatDoNotGoTogether) {
          "f2 and a second --sweep both give the second notch"},
         {"--sweep a.s2p C=47 C2=100", "C2 needs f2, the frequency of the second notch"},
         {"--sweep-unit MHz f=14.2", "--sweep-unit without --sweep"},
-        {"--sweep a.s2p --sweep-unit THz C=47", "--sweep-unit=THz: the units are Hz, kHz, MHz and GHz"},
+        {"--sweep a.s2p --sweep-unit THz C=47",
+         "--sweep-unit=THz: the units are Hz, kHz, MHz and GHz"},
         {"--units mH", "--units=mH: the units are nH and uH"},
         {"fixture=parallel", "fixture=parallel: the fixtures are shunt and series"},
         {"fixture=shunt fixture=series", "fixture is given twice"},
@@ -408,14 +410,14 @@ TEST(CalcSweep, RefusesBadFilesWithTheirNameLineAndMessageAndCalculatesNothing) 
     calc.write("text.s2p", header + "14.2 -1 0 -20 5 -2O 5 -1 0\n");
     calc.write("empty.s2p", header + "! nothing was measured\n");
     calc.write("backwards.csv", "Frequency (MHz);Level (dB)\n14,3;-10\n14,2;-20\n");
-    calc.write("flat.csv", "Frequency (MHz);Level (dB)\n14,2;-0,5\n14,3;-0,6\n14,4;-0,5\n14,5;-0,5\n");
+    calc.write("flat.csv",
+               "Frequency (MHz);Level (dB)\n14,2;-0,5\n14,3;-0,6\n14,4;-0,5\n14,5;-0,5\n");
     calc.write("few.csv", "Frequency (MHz);Level (dB)\n14,2;0\n14,3;-20\n14,4;0\n");
     calc.write("\x1b[2J.s2p", header + "14.2 -1\x07 0\n");
-    calc.write("one.s1p", nelto::testing::touchstone1(
-                              nelto::testing::ownReflectionOf(kCoil, 13e6, 15e6, 50e3), 1, "MHz",
-                              "RI"));
-    const std::string shortLine =
-        std::to_string(std::count(good.begin(), good.end(), '\n') + 1);
+    calc.write("one.s1p",
+               nelto::testing::touchstone1(nelto::testing::ownReflectionOf(kCoil, 13e6, 15e6, 50e3),
+                                           1, "MHz", "RI"));
+    const std::string shortLine = std::to_string(std::count(good.begin(), good.end(), '\n') + 1);
     const Refused cases[] = {
         {"--sweep short.s2p C=47", "short.s2p:" + shortLine + ": 3 numbers where S21 needs 9"},
         {"--sweep format.s2p C=47",
