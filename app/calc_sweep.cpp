@@ -118,7 +118,7 @@ std::optional<std::vector<Sample>> secondLook(SweepFile& file, const FirstLook& 
         [&](const SweepSample& s) { return region.take(make(s), look.conversion.level(s)); },
         offset);
     if (decoder.error() || !region.sawDeepest()) return std::nullopt;
-    return region.samples();
+    return std::move(region).samples();
 }
 
 NotchFitResult fitOf(SweepFile& file, const FirstLook& look, const SweepOptions& options,
@@ -177,9 +177,10 @@ std::vector<SweepDoubt> sweepDoubts(const SweepReading& reading) {
     std::vector<SweepDoubt> doubts;
     if (underSampled(fit)) {
         std::string message = "only " + std::to_string(fit.inNotch) +
-                              " samples within 3 dB of the notch's bottom (" +
+                              (fit.inNotch == 1 ? " sample lies" : " samples lie") +
+                              " within 3 dB of the notch's bottom, where " +
                               std::to_string(kFewestInNotch) +
-                              " make its depth sure): the notch is sharp for the sweep's steps; "
+                              " make its depth sure: the notch is sharp for the sweep's steps; "
                               "sweep again" +
                               at;
         if (fit.widthHz)

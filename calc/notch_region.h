@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "calc/notch_fit.h"
@@ -94,9 +95,15 @@ class NotchRegion {
     // sweep as the first.
     bool sawDeepest() const { return sawDeepest_; }
 
-    // The samples of the notch in order, with the margin where they are too few.
-    std::vector<Sample> samples() const {
-        std::vector<Sample> region = run_;
+    // The samples of the notch in order, with the margin where they are too few; the region
+    // gives them up when it is done with (the notch of a long sweep is not copied).
+    std::vector<Sample> samples() const& { return widened(run_); }
+    std::vector<Sample> samples() && { return widened(std::move(run_)); }
+
+  private:
+    static constexpr std::size_t kMargin = 2;
+
+    std::vector<Sample> widened(std::vector<Sample> region) const {
         std::size_t before = before_.size(), after = 0;
         while (region.size() < kFewestFitSamples && (before > 0 || after < after_.size())) {
             if (before > 0) region.insert(region.begin(), before_[--before]);
@@ -106,9 +113,6 @@ class NotchRegion {
         }
         return region;
     }
-
-  private:
-    static constexpr std::size_t kMargin = 2;
 
     // A sample at the line before the bottom: the run starts again from it, and the two samples
     // before it are the margin on that side.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <utility>
@@ -133,6 +134,24 @@ TEST(NotchFit, OverManyNoisySweepsTheLimitsAreTwiceTheSpreadAndTheFitIsUnbiased)
         EXPECT_LT(std::sqrt(aSquares / kSweeps), 0.05);
         EXPECT_LT(std::fabs(fSum / kSweeps), 1e-5);
         EXPECT_LT(std::fabs(aSum / kSweeps), 0.015);
+    }
+}
+
+TEST(NotchFit, ReadsTheDepthThatTheDeepestSampleMisses) {
+    // The notch half a step from the nearest samples: the deepest sample reads 19.98, 19.62 and
+    // 18.67 dB of the 20 dB notch at 10, 50 and 100 kHz steps; the fit reads the notch.
+    const SweepCircuit c = circuitIn(FixtureKind::Shunt);
+    const double f0 = c.resonanceHz();
+    const std::pair<double, double> steps[] = {{10e3, 19.984}, {50e3, 19.625}, {100e3, 18.667}};
+    for (const auto& [step, deepest] : steps) {
+        const std::vector<NotchSample> samples =
+            levels(nelto::testing::sweepOf(c, f0 - 1.8e6 + step / 2, f0 + 1.8e6, step));
+        const auto low = std::min_element(samples.begin(), samples.end(),
+                                          [](auto& x, auto& y) { return x.db < y.db; });
+        ASSERT_NEAR(-low->db, deepest, 1e-3) << step;
+        const nelto::NotchFitResult r = fitNotch(samples, fitCircuit(c));
+        ASSERT_EQ(r.fault, NotchFitFault::None);
+        EXPECT_NEAR(r.fit.depthDb, c.depthDb(), 1e-6) << step;
     }
 }
 
