@@ -468,4 +468,34 @@ TEST(CalcSweep, TheHelpNamesTheSweepsOptionsAndTheFixture) {
     }
 }
 
+TEST(CalcSweep, TheReadmesExampleFileGivesItsCircuitAndEveryFourthLineOfItIsUnderSampled) {
+    nelto::CalcEnvironment environment;
+    environment.workingDirectory = NELTO_SOURCE_DIR;
+    const CalcCommandRun run = nelto::runCalcCommand(
+        std::vector<std::string>{"--json", "--sweep", "docs/coil.s2p", "C=47", "Qc=0"},
+        environment);
+    ASSERT_EQ(run.status, nelto::kCalcDone) << run.err;
+    const Json json = Json::parse(run.out);
+    EXPECT_EQ(json["sweep"]["samples"], 101);
+    EXPECT_NEAR(json["sweep"]["f"].get<double>() * 1e6, kCoil.resonanceHz(),
+                kCoil.resonanceHz() * 1e-5);
+    EXPECT_NEAR(json["sweep"]["A"].get<double>(), kCoil.depthDb(), 0.05);
+    EXPECT_NEAR(json["results"]["L"]["value"].get<double>(), 2672.8, 2672.8 * 0.001);
+    EXPECT_EQ(json["warnings"], Json::array());
+
+    std::ifstream in(std::filesystem::path(NELTO_SOURCE_DIR) / "docs" / "coil.s2p");
+    std::string coarse, line;
+    for (int n = 0; std::getline(in, line); ++n) {
+        if (n < 3 || (n - 3) % 4 == 0) coarse += line + "\n";
+    }
+    const Calc calc;
+    calc.write("coil100.s2p", coarse);
+    const Json every4th = calc.json("--sweep coil100.s2p C=47");
+    EXPECT_EQ(every4th["sweep"]["samples"], 26);
+    EXPECT_NEAR(every4th["sweep"]["f"].get<double>() * 1e6, kCoil.resonanceHz(),
+                kCoil.resonanceHz() * 1e-4);
+    EXPECT_NEAR(every4th["sweep"]["A"].get<double>(), kCoil.depthDb(), 0.1);
+    EXPECT_EQ(warningCodes(every4th), std::vector<std::string>{"under-sampled"});
+}
+
 }  // namespace
