@@ -67,6 +67,7 @@ void jsonSweep(JsonWriter& json, const SweepReading& reading, std::size_t index)
     json.key("samples").literal(std::to_string(reading.samples));
     json.key("in_notch").literal(std::to_string(fit.inNotch));
     json.key("fitted").literal(std::to_string(fit.samples));
+    json.key("iterations").literal(std::to_string(fit.iterations));
     json.key("f").number(static_cast<float>(fit.hz / 1e6));
     json.key("A").number(static_cast<float>(fit.depthDb));
     json.key("L").number(static_cast<float>(fit.nh));

@@ -217,7 +217,7 @@ Iteration iterate(std::span<const NotchSample> samples, const NotchCircuit& circ
         s = t;
         lambda = std::max(lambda / 10, 1e-12);
         const bool small = std::fabs(d[0]) < 1e-13 && std::fabs(d[1]) < 1e-10;
-        if (small || gain <= 1e-13 * s.cost) return {p, s.cost, i, true};
+        if (small || gain <= 1e-10 * s.cost) return {p, s.cost, i, true};
     }
     return {p, s.cost, kMostIterations, false};
 }

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <ostream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -496,6 +497,23 @@ TEST(CalcSweep, TheReadmesExampleFileGivesItsCircuitAndEveryFourthLineOfItIsUnde
                 kCoil.resonanceHz() * 1e-4);
     EXPECT_NEAR(every4th["sweep"]["A"].get<double>(), kCoil.depthDb(), 0.1);
     EXPECT_EQ(warningCodes(every4th), std::vector<std::string>{"under-sampled"});
+}
+
+TEST(CalcSweep, ASweepThatIsNoNotchAtAllGetsAnAnswerAndAPoorFit) {
+    // One sample at the line, then noise 10 dB below it: every sample is below the shoulders, so
+    // the fit takes the whole sweep, and no circuit's notch is like it.
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> noise(-3, 3);
+    std::string file = "Frequency (Hz);Level (dB)\n1000000;0\n";
+    for (int i = 1; i < 2000; ++i) {
+        file +=
+            std::to_string(1000000 + i * 1000) + ";" + std::to_string(-10 + noise(random)) + "\n";
+    }
+    const Calc calc;
+    calc.write("noise.csv", file);
+    const Json json = calc.json("--sweep noise.csv C=47");
+    EXPECT_EQ(json["sweep"]["fitted"], 2000);
+    EXPECT_TRUE(has(warningCodes(json), "poor-fit"));
 }
 
 }  // namespace
