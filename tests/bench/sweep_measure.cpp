@@ -6,9 +6,9 @@
 // The file is a two-port Touchstone file of 10^6 frequencies (# MHz S DB R 50) of the worked
 // coil's notch with 0.05 dB of noise, made in a scratch directory. Nelto is timed as the whole
 // `nelto calc --sweep FILE C=47 --json` process and, in this process, as the reading and fitting
-// alone (readSweep); its peak resident memory is the process's. cat, the process and readSweep
-// alternate in rounds, so that a slow moment of the machine falls on all of them alike; scikit-rf
-// then reads the file as many times after one import. Each figure is the median of its runs.
+// alone (readSweep); its peak resident memory is the process's. The four take turns in rounds,
+// so that a slow moment of the machine falls on all of them alike; each figure is the median of
+// its rounds.
 //
 // Usage: sweep_measure NELTO [--samples N] [--runs N] [--python PATH]
 
@@ -116,8 +116,9 @@ std::vector<char*> pythonEnvironment() {
     return env;
 }
 
-// scikit-rf reading the file `runs` times after one import: each time in seconds, its frequency
-// count and its peak memory, from its own output; nothing when it is not there.
+// scikit-rf reading the file `runs` times after one import (which is not timed): each time in
+// seconds, its frequency count and its peak memory, from its own output; nothing when it is not
+// there.
 struct SkrfRuns {
     std::vector<double> seconds;
     long frequencies = 0;
@@ -160,12 +161,16 @@ struct Medians {
     long maxKb = 0;
 };
 
-Medians measureNelto(const std::string& nelto, const fs::path& file, int runs,
-                     nelto::SweepReading& reading) {
+// The rounds: in each, cat, the nelto calc process, readSweep in this process and a Python
+// child's skrf.Network, one after the other, so that a slow moment of the machine falls on all
+// of them alike. scikit-rf is left out of the rounds when the Python child cannot read the file.
+Medians measureRounds(const std::string& nelto, const std::string& python, const fs::path& file,
+                      int runs, nelto::SweepReading& reading, std::optional<SkrfRuns>& skrf) {
     std::vector<double> cat, process, inProcess;
     Medians m;
     const nelto::SweepRequest request{file.filename().string(), std::nullopt, 47,
                                       nelto::FixtureKind::Shunt, std::nullopt};
+    skrf = SkrfRuns{};
     for (int round = 0; round < runs; ++round) {
         cat.push_back(runChild({"/bin/cat", file.string()}, "/dev/null").seconds);
         const ChildRun run =
@@ -178,6 +183,16 @@ Medians measureNelto(const std::string& nelto, const fs::path& file, int runs,
         inProcess.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         if (!outcome.reading) throw std::runtime_error(outcome.error);
         reading = *outcome.reading;
+        if (!skrf) continue;
+        const std::optional<SkrfRuns> once =
+            measureSkrf(python, file, file.parent_path() / "skrf.txt", 1);
+        if (!once || once->seconds.empty()) {
+            skrf.reset();
+            continue;
+        }
+        skrf->seconds.push_back(once->seconds.front());
+        skrf->frequencies = once->frequencies;
+        skrf->maxKb = std::max(skrf->maxKb, once->maxKb);
     }
     m.cat = median(cat);
     m.process = median(process);
@@ -221,7 +236,7 @@ int main(int argc, char** argv) {
     }
     const std::string nelto = fs::absolute(argv[1]).string();
     long samples = 1000000;
-    int runs = 5;
+    int runs = 7;
     std::string python = "/usr/bin/python3";
     for (int i = 2; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--samples") == 0) samples = std::atol(argv[i + 1]);
@@ -235,8 +250,8 @@ int main(int argc, char** argv) {
         // The file in the page cache for every reader alike.
         runChild({"/bin/cat", file.string()}, "/dev/null");
         nelto::SweepReading reading;
-        const Medians m = measureNelto(nelto, file, runs, reading);
-        const std::optional<SkrfRuns> skrf = measureSkrf(python, file, dir / "skrf.txt", runs);
+        std::optional<SkrfRuns> skrf;
+        const Medians m = measureRounds(nelto, python, file, runs, reading, skrf);
         report(m, skrf, samples, fs::file_size(file), reading);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sweep_measure: %s\n", e.what());
