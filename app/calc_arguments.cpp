@@ -22,6 +22,9 @@ const std::string_view kCalcHelpText =
     "  f2 C2  a second notch (MHz) with another series capacitance (pF): the\n"
     "         coil's own capacitance Cs, its inductance without it L0 and its\n"
     "         self-resonance f_sr\n"
+    "  fixture=shunt   the series circuit across the line (the default)\n"
+    "  fixture=series  the coil and C in parallel, a trap in the line\n"
+    "  Z0     the fixture's line, ohm (50, or a Touchstone file's reference)\n"
     "\n"
     "While new_f, new_C, N, Di and l are all 0, only the measurement is calculated.\n"
     "\n"
@@ -31,6 +34,12 @@ const std::string_view kCalcHelpText =
     "      --json           one JSON object instead of the lines\n"
     "      --all            the modification too while its values are 0, with\n"
     "                       their placeholders, as the screen calculates it\n"
+    "      --sweep FILE     f and A from the notch of a sweep: a Touchstone file\n"
+    "                       (.s1p, .s2p) or two columns (frequency, level in\n"
+    "                       dB); a second --sweep gives the second notch (C2)\n"
+    "      --sweep-unit U   the frequency unit of a sweep file that names none:\n"
+    "                       Hz, kHz, MHz or GHz\n"
+    "      --units U        inductances in nH (the default) or in uH\n"
     "\n"
     "Each line is NAME = NUMBER UNIT, the number as the settings file writes it,\n"
     "followed by the field as the screen shows it. Nothing is written to any file.\n"
@@ -39,7 +48,7 @@ const std::string_view kCalcHelpText =
     "  0    the results were written\n"
     "  1    the file of --settings could not be read, or the results could not\n"
     "       be written\n"
-    "  2    a bad argument (nothing is calculated)\n"
+    "  2    a bad argument or a bad sweep file (nothing is calculated)\n"
     "  3    a result could not be calculated (a calculation fault)\n"
     "  130  stopped by Ctrl+C\n"
     "\n"
@@ -48,7 +57,7 @@ const std::string_view kCalcHelpText =
 namespace {
 
 // The values getopt_long returns for the options without a short form.
-enum LongOnly : int { kSettings = 256, kJson, kAll };
+enum LongOnly : int { kSettings = 256, kJson, kAll, kSweep, kSweepUnit, kUnits };
 
 constexpr option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -56,6 +65,9 @@ constexpr option kOptions[] = {
     {"settings", required_argument, nullptr, kSettings},
     {"json", no_argument, nullptr, kJson},
     {"all", no_argument, nullptr, kAll},
+    {"sweep", required_argument, nullptr, kSweep},
+    {"sweep-unit", required_argument, nullptr, kSweepUnit},
+    {"units", required_argument, nullptr, kUnits},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -88,13 +100,28 @@ std::optional<float>* slotOf(CalcRequest& request, std::string_view name) {
     }
     if (name == kSecondFrequencyName) return &request.f2;
     if (name == kSecondCapacitanceName) return &request.c2;
+    if (name == kLineImpedanceName) return &request.z0;
     return nullptr;
 }
 
 std::string knownNames() {
     std::string names;
     for (const CalcInputName& input : kCalcInputs) names += std::string(input.name) + " ";
-    return names + std::string(kSecondFrequencyName) + " " + std::string(kSecondCapacitanceName);
+    return names + std::string(kSecondFrequencyName) + " " + std::string(kSecondCapacitanceName) +
+           " " + std::string(kFixtureName) + " " + std::string(kLineImpedanceName);
+}
+
+// fixture=shunt or fixture=series; the error, or "".
+std::string takeFixture(CalcRequest& request, std::string_view value) {
+    if (request.fixture) return std::string(kFixtureName) + " is given twice";
+    for (FixtureKind kind : {FixtureKind::Shunt, FixtureKind::Series}) {
+        if (value == fixtureName(kind)) {
+            request.fixture = kind;
+            return {};
+        }
+    }
+    return std::string(kFixtureName) + "=" + printable(value) +
+           ": the fixtures are shunt and series";
 }
 
 // Takes one NAME=VALUE operand; the error, or "" when it is good.
@@ -102,6 +129,8 @@ std::string takeOperand(CalcRequest& request, const std::string& operand) {
     const std::size_t equals = operand.find('=');
     if (equals == std::string::npos) return "\"" + printable(operand) + "\" is not NAME=VALUE";
     const std::string_view name = std::string_view(operand).substr(0, equals);
+    if (name == kFixtureName)
+        return takeFixture(request, std::string_view(operand).substr(equals + 1));
     std::optional<float>* slot = slotOf(request, name);
     if (slot == nullptr) {
         return "unknown value name \"" + printable(name) + "\" (the names are " + knownNames() +
@@ -111,6 +140,53 @@ std::string takeOperand(CalcRequest& request, const std::string& operand) {
     const ValueScan scan = scanValue(std::string_view(operand).substr(equals + 1));
     if (!scan.value) return printable(operand) + ": " + std::string(scan.message);
     *slot = scan.value;
+    return {};
+}
+
+// An option of the sweeps and the units; the error, or "".
+std::string takeSweepOption(CalcRequest& request, const ScannedOption& option) {
+    const std::string& argument = option.argument;
+    switch (option.value) {
+        case kSweep:
+            if (request.sweeps.size() == kMostSweeps) {
+                return "--sweep is given more than twice (the notch, and the second notch)";
+            }
+            request.sweeps.push_back(argument);
+            break;
+        case kSweepUnit:
+            request.sweepUnit = frequencyUnitNamed(argument);
+            if (!request.sweepUnit) {
+                return "--sweep-unit=" + printable(argument) +
+                       ": the units are Hz, kHz, MHz and GHz";
+            }
+            break;
+        case kUnits:
+            if (argument != "nH" && argument != "uH") {
+                return "--units=" + printable(argument) + ": the units are nH and uH";
+            }
+            request.microhenries = argument == "uH";
+            break;
+        default:
+            break;
+    }
+    return {};
+}
+
+// What the sweeps ask for and the values typed with them; the error, or "".
+std::string checkSweeps(const CalcRequest& request) {
+    const std::optional<float>& f = request.typed[static_cast<std::size_t>(InputValue::F)];
+    const std::optional<float>& a = request.typed[static_cast<std::size_t>(InputValue::A)];
+    if (request.sweeps.empty()) {
+        if (request.sweepUnit) return "--sweep-unit without --sweep";
+    } else if (f || a) {
+        return std::string(f ? "f" : "A") +
+               " and --sweep both give the notch (the sweep gives f and A)";
+    }
+    if (request.sweeps.size() == kMostSweeps) {
+        if (request.f2) return "f2 and a second --sweep both give the second notch";
+        if (!request.c2) return "a second --sweep needs C2, the capacitance of its notch";
+    }
+    if (request.z0 && !(*request.z0 > 0)) return "Z0 must be above 0 (the line's impedance, ohm)";
     return {};
 }
 
@@ -127,14 +203,19 @@ ParsedCalcArguments parseCalcArguments(std::span<const std::string> arguments) {
         if (option.value == kSettings) request.settingsFile = option.argument;
         request.json |= option.value == kJson;
         request.all |= option.value == kAll;
+        parsed.error = takeSweepOption(request, option);
+        if (!parsed.error.empty()) return parsed;
     }
     for (const std::string& operand : scan.operands) {
         parsed.error = takeOperand(request, operand);
         if (!parsed.error.empty()) return parsed;
     }
-    if (request.f2.has_value() != request.c2.has_value()) {
-        parsed.error = request.f2 ? "f2 needs C2, the capacitance of the second notch"
-                                  : "C2 needs f2, the frequency of the second notch";
+    parsed.error = checkSweeps(request);
+    if (!parsed.error.empty()) return parsed;
+    const bool secondNotch = request.f2 || request.sweeps.size() == kMostSweeps;
+    if (secondNotch != request.c2.has_value()) {
+        parsed.error = secondNotch ? "f2 needs C2, the capacitance of the second notch"
+                                   : "C2 needs f2, the frequency of the second notch";
     }
     return parsed;
 }

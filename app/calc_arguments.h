@@ -7,10 +7,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/input_value.h"
 #include "app/option_scan.h"
 #include "app/screen_map.h"
+#include "calc/fixture.h"
+#include "sweep/sweep_codec.h"
 
 namespace nelto {
 
@@ -42,6 +45,13 @@ inline constexpr std::array<CalcInputName, 9> kCalcInputs{{
 inline constexpr std::string_view kSecondFrequencyName = "f2";
 inline constexpr std::string_view kSecondCapacitanceName = "C2";
 
+// The names of the fixture and of its line's impedance.
+inline constexpr std::string_view kFixtureName = "fixture";
+inline constexpr std::string_view kLineImpedanceName = "Z0";
+
+// The most --sweep options: the notch, and the second notch.
+inline constexpr std::size_t kMostSweeps = 2;
+
 // What a command line asks for.
 struct CalcRequest {
     Action action = Action::Run;
@@ -50,6 +60,12 @@ struct CalcRequest {
     std::optional<float> f2, c2;                                   // the second notch
     bool json = false;
     bool all = false;  // the modification whether or not a value of it is given
+
+    std::vector<std::string> sweeps;         // --sweep FILE: the notch, then the second notch
+    std::optional<FrequencyUnit> sweepUnit;  // --sweep-unit: for a file that names no unit
+    bool microhenries = false;               // --units uH: inductances in uH in the lines
+    std::optional<FixtureKind> fixture;      // fixture=
+    std::optional<float> z0;                 // Z0=
 };
 
 struct ParsedCalcArguments {

@@ -62,23 +62,82 @@ bool noModificationValues(const CoilInputs& in) {
     return in.newF == 0 && in.newC == 0 && in.oldN == 0 && in.di == 0 && in.l == 0;
 }
 
-CalcResult calculate(const CalcRequest& request, const SettingsFile& settings,
-                     const std::function<bool()>& interrupted) {
+// The values as the settings file and the arguments give them.
+CoilInputs inputsOf(const CalcRequest& request, const SettingsFile& settings) {
     CoilInputs inputs = fromArray(settings.values);
     for (const CalcInputName& input : kCalcInputs) {
         const std::optional<float>& typed = request.typed[static_cast<std::size_t>(input.value)];
         if (typed) inputOf(inputs, input.value) = *typed;
     }
+    return inputs;
+}
+
+// The sweeps of the request, read and fitted with the capacitance of their notch; or what is
+// wrong with one of them.
+struct SweepsRead {
+    std::vector<SweepReading> readings;
+    std::string error;
+};
+
+SweepsRead readSweeps(const CalcRequest& request, const CoilInputs& inputs,
+                      const CalcEnvironment& environment) {
+    SweepsRead read;
+    for (std::size_t i = 0; i < request.sweeps.size(); ++i) {
+        const float c = i == 0 ? inputs.c : request.c2.value_or(0);
+        if (!(c > 0)) {
+            read.error = i == 0 ? "--sweep needs C, the series capacitance in pF, above 0"
+                                : "the second --sweep needs C2 above 0";
+            return read;
+        }
+        const SweepRequest sweep{request.sweeps[i], request.sweepUnit, c,
+                                 request.fixture.value_or(FixtureKind::Shunt), request.z0};
+        SweepOutcome outcome = readSweep(sweep, environment.workingDirectory);
+        if (!outcome.reading) {
+            read.error = std::move(outcome.error);
+            return read;
+        }
+        read.readings.push_back(std::move(*outcome.reading));
+    }
+    return read;
+}
+
+// The fixture: fixture= and Z0=, or the first sweep's line, or the shunt fixture on 50 ohm.
+Fixture fixtureOf(const CalcRequest& request, const std::vector<SweepReading>& sweeps) {
+    Fixture fixture;
+    fixture.kind = request.fixture.value_or(FixtureKind::Shunt);
+    if (request.z0) {
+        fixture.z0 = *request.z0;
+    } else if (!sweeps.empty()) {
+        fixture.z0 = sweeps.front().fixture.z0;
+    }
+    return fixture;
+}
+
+CalcResult calculate(const CalcRequest& request, const SettingsFile& settings,
+                     std::vector<SweepReading> sweeps, const std::function<bool()>& interrupted) {
+    CoilInputs inputs = inputsOf(request, settings);
     CalcResult result;
     result.settings = settings.read;
+    result.fixture = fixtureOf(request, sweeps);
+    result.fixtureGiven = request.fixture || request.z0 || result.fixture != Fixture{};
+    if (!sweeps.empty()) {
+        inputs.f = static_cast<float>(sweeps[0].fit.hz / 1e6);
+        inputs.a = static_cast<float>(sweeps[0].fit.depthDb);
+    }
     EvaluationOptions options;
     options.modification = request.all || !noModificationValues(inputs);
     options.stop = interrupted;
+    options.fixture = result.fixture;
     result.coil = evaluateCoil(inputs, options);
-    if (request.f2) {
-        result.secondNotch = Notch{*request.f2, *request.c2};
+    const std::optional<float> f2 =
+        sweeps.size() > 1 ? std::optional(static_cast<float>(sweeps[1].fit.hz / 1e6)) : request.f2;
+    if (f2) {
+        result.secondNotch = Notch{*f2, *request.c2};
         result.self = calculateSelfCapacitance({inputs.f, inputs.c}, *result.secondNotch);
     }
+    result.sweeps = std::move(sweeps);
+    result.warnings = sweepWarnings(result.sweeps);
+    result.microhenries = request.microhenries;
     return result;
 }
 
@@ -110,7 +169,13 @@ CalcCommandRun runCalcCommand(std::span<const std::string> arguments,
                    *settings.read.fault + " (" + std::to_string(settings.read.count) +
                    " values read; the others are 0 where not given)\n";
     }
-    const CalcResult result = calculate(request, settings, environment.interrupted);
+    SweepsRead sweeps = readSweeps(request, inputsOf(request, settings), environment);
+    if (!sweeps.error.empty()) {
+        return {kCalcBadArgument, "",
+                run.err + std::string(kCommand) + ": " + printable(sweeps.error) + "\n"};
+    }
+    const CalcResult result =
+        calculate(request, settings, std::move(sweeps.readings), environment.interrupted);
     if (result.coil.iteration == IterationEnd::Stopped || environment.interrupted()) {
         return {kCalcInterrupted, "", run.err + std::string(kCommand) + ": interrupted\n"};
     }

@@ -48,6 +48,55 @@ void jsonFaults(JsonWriter& json, const std::vector<ReportLine>& results) {
     json.close();
 }
 
+void jsonFixture(JsonWriter& json, const Fixture& fixture) {
+    json.key("fixture").open('{', true);
+    json.key("kind").string(fixtureName(fixture.kind));
+    json.key("z0").number(fixture.z0);
+    json.close();
+}
+
+// A sweep's fit; its frequency in MHz, its inductance in nH, as the units member says.
+void jsonSweep(JsonWriter& json, const SweepReading& reading, std::size_t index) {
+    const NotchFit& fit = reading.fit;
+    json.key(sweepName(index)).open('{');
+    json.key("file").string(reading.file);
+    json.key("format").string(sweepFormatName(reading.layout.format));
+    json.key("parameter").string(sweepParameter(reading.layout));
+    json.key("options").string(sweepOptions(reading.layout));
+    json.key("option_line").literal(reading.layout.optionLine ? "true" : "false");
+    json.key("samples").literal(std::to_string(reading.samples));
+    json.key("in_notch").literal(std::to_string(fit.inNotch));
+    json.key("fitted").literal(std::to_string(fit.samples));
+    json.key("iterations").literal(std::to_string(fit.iterations));
+    json.key("f").number(static_cast<float>(fit.hz / 1e6));
+    json.key("A").number(static_cast<float>(fit.depthDb));
+    json.key("L").number(static_cast<float>(fit.nh));
+    json.key("R").number(static_cast<float>(fit.r));
+    json.key("offset_db");
+    fit.offsetDb ? json.number(static_cast<float>(*fit.offsetDb)) : json.literal("null");
+    json.key("residual_db").number(static_cast<float>(fit.residualDb));
+    json.key("units").open('{', true);
+    json.key("f").string("MHz");
+    json.key("A").string("dB");
+    json.key("L").string("nH");
+    json.key("R").string("ohm");
+    json.close();
+    jsonFixture(json, reading.fixture);
+    json.close();
+}
+
+void jsonWarnings(JsonWriter& json, const std::vector<ReportWarning>& warnings) {
+    json.key("warnings").open('[');
+    for (const ReportWarning& w : warnings) {
+        json.open('{', true);
+        json.key("code").string(w.code);
+        json.key("source").string(w.source);
+        json.key("message").string(w.message);
+        json.close();
+    }
+    json.close();
+}
+
 }  // namespace
 
 std::string jsonReport(const CalcResult& result, const CalcReport& report) {
@@ -56,6 +105,8 @@ std::string jsonReport(const CalcResult& result, const CalcReport& report) {
     JsonWriter json;
     json.open('{');
     jsonSettings(json, result.settings);
+    jsonFixture(json, result.fixture);
+    for (std::size_t i = 0; i < result.sweeps.size(); ++i) jsonSweep(json, result.sweeps[i], i);
     jsonMembers(json, "inputs", report.inputs, true);
     jsonMembers(json, "results", results, false);
     jsonFaults(json, results);
@@ -63,6 +114,7 @@ std::string jsonReport(const CalcResult& result, const CalcReport& report) {
     json.key("iteration").string(iterationWord(e.iteration));
     json.key("passes").literal(std::to_string(e.passes));
     json.key("converged").literal(e.iteration == IterationEnd::Converged ? "true" : "false");
+    jsonWarnings(json, result.warnings);
     json.close();
     return json.text();
 }

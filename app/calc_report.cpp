@@ -108,6 +108,9 @@ CalcReport reportOf(const CalcResult& result) {
         out.cylinder = cylinderLines(e.results.cylinder);
     }
     if (result.self) out.self = selfLines(*result.self);
+    for (std::size_t i = 0; i < result.sweeps.size(); ++i) {
+        out.sweeps.push_back(sweepLines(result.sweeps[i], i));
+    }
     return out;
 }
 

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/calc_sweep.h"
 #include "calc/coil_evaluation.h"
+#include "calc/fixture.h"
 #include "calc/self_capacitance.h"
 
 namespace nelto {
@@ -19,12 +21,26 @@ struct SettingsRead {
     std::optional<std::string> fault;  // what stopped the reading before the tenth value
 };
 
+// A doubt about what was calculated, which does not stop the command: a code for scripts, what
+// it is about ("sweep", "sweep2", ...) and what it means in words. Every kind of doubt joins the
+// one list.
+struct ReportWarning {
+    std::string code;
+    std::string source;
+    std::string message;
+};
+
 // Everything a run of the command calculated.
 struct CalcResult {
     SettingsRead settings;
     CoilEvaluation coil;
     std::optional<Notch> secondNotch;
     std::optional<SelfCapacitance> self;  // with a second notch
+    Fixture fixture;                      // what the notch was measured in
+    bool fixtureGiven = false;            // fixture=, Z0= or a sweep's reference other than 50
+    std::vector<SweepReading> sweeps;     // the notch's sweep, then the second notch's
+    std::vector<ReportWarning> warnings;
+    bool microhenries = false;  // the text lines give inductances in uH
 };
 
 // One line of the report: an input or a result.
@@ -41,9 +57,10 @@ struct ReportLine {
 struct CalcReport {
     std::vector<ReportLine> inputs;
     std::vector<ReportLine> measurement;
-    std::vector<ReportLine> modification;  // when the modification was calculated
-    std::vector<ReportLine> cylinder;      // when the iteration converged or faulted
-    std::vector<ReportLine> self;          // when a second notch was given
+    std::vector<ReportLine> modification;         // when the modification was calculated
+    std::vector<ReportLine> cylinder;             // when the iteration converged or faulted
+    std::vector<ReportLine> self;                 // when a second notch was given
+    std::vector<std::vector<ReportLine>> sweeps;  // the figures of each sweep's fit
 
     // Every result line, in that order.
     std::vector<ReportLine> results() const;
@@ -57,6 +74,20 @@ bool anyFault(const CalcReport& report);
 // The state of the modification and of the iteration, as one word each ("skipped", "converged").
 std::string_view modificationWord(ModificationStatus status);
 std::string_view iterationWord(IterationEnd end);
+
+// The sweeps' part of the report (calc_sweep_report.cpp): "sweep" for the first, "sweep2" for
+// the second; a reading's figures as report lines; the lines of the text that a sweep and the
+// warnings add to it.
+std::string_view sweepName(std::size_t index);
+std::vector<ReportLine> sweepLines(const SweepReading& reading, std::size_t index);
+std::string sweepText(const SweepReading& reading, const std::vector<ReportLine>& lines,
+                      std::size_t index, bool microhenries);
+std::string warningText(const std::vector<ReportWarning>& warnings);
+// The doubts of the sweeps as warnings.
+std::vector<ReportWarning> sweepWarnings(const std::vector<SweepReading>& sweeps);
+
+// "name = number unit", the field and the notes of one line; inductances in uH when asked.
+std::string textLine(const ReportLine& line, bool microhenries = false);
 
 // The report as lines of "NAME = NUMBER UNIT", the field and notes.
 std::string textReport(const CalcResult& result, const CalcReport& report);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "app/calc_arguments.h"
 #include "app/calc_report.h"
+#include "app/option_scan.h"
 #include "console/format/number_text.h"
 
 namespace nelto {
@@ -37,11 +39,29 @@ std::string iterationText(const CoilEvaluation& e) {
     return text;
 }
 
-// "name = number unit", the field and the notes of one line.
-std::string textLine(const ReportLine& line) {
+// The fixture, where it is not the shunt fixture on a 50 ohm line.
+std::string fixtureText(const CalcResult& result) {
+    if (!result.fixtureGiven) return {};
+    return "fixture = " + std::string(fixtureName(result.fixture.kind)) + "  (Z0 " +
+           numberText(result.fixture.z0) + " ohm)\n";
+}
+
+// Where an input came from when a sweep gave it.
+std::string originNote(const CalcResult& result, std::string_view name) {
+    const std::size_t sweep = name == kSecondFrequencyName ? 1 : 0;
+    const bool fromSweep = name == "f" || name == "A" || name == kSecondFrequencyName;
+    if (!fromSweep || result.sweeps.size() <= sweep) return {};
+    return "  (from " + printable(result.sweeps[sweep].file) + ")";
+}
+
+}  // namespace
+
+std::string textLine(const ReportLine& line, bool microhenries) {
+    const bool converted = microhenries && line.unit == "nH" && line.value;
+    const CalcValue value = converted ? CalcValue(*line.value / 1000) : line.value;
     std::string text = std::string(line.name) + " = ";
-    text += line.value ? numberText(*line.value) : std::string("fault");
-    if (line.value && !line.unit.empty()) text += " " + std::string(line.unit);
+    text += value ? numberText(*value) : std::string("fault");
+    if (value && !line.unit.empty()) text += " " + std::string(converted ? "uH" : line.unit);
     if (line.field) {
         text.resize(std::max(text.size(), kFieldColumn), ' ');
         text += "  field \"" + *line.field + "\"";
@@ -51,13 +71,19 @@ std::string textLine(const ReportLine& line) {
     return text + "\n";
 }
 
-}  // namespace
-
 std::string textReport(const CalcResult& result, const CalcReport& report) {
     const CoilEvaluation& e = result.coil;
-    std::string out;
-    const auto add = [&out](const std::vector<ReportLine>& lines) {
-        for (const ReportLine& line : lines) out += textLine(line);
+    std::string out = fixtureText(result);
+    for (std::size_t i = 0; i < report.sweeps.size(); ++i) {
+        out += sweepText(result.sweeps[i], report.sweeps[i], i, result.microhenries);
+    }
+    const auto add = [&out, &result](const std::vector<ReportLine>& lines) {
+        for (const ReportLine& line : lines) {
+            std::string text = textLine(line, result.microhenries);
+            const std::string note = originNote(result, line.name);
+            if (!note.empty()) text.insert(text.size() - 1, note);
+            out += text;
+        }
     };
     add(report.inputs);
     add(report.measurement);
@@ -69,7 +95,7 @@ std::string textReport(const CalcResult& result, const CalcReport& report) {
     }
     add(report.cylinder);
     add(report.self);
-    return out;
+    return out + warningText(result.warnings);
 }
 
 }  // namespace nelto

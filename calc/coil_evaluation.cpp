@@ -57,7 +57,7 @@ void iterate(CoilEvaluation& e, const EvaluationOptions& options) {
 CoilEvaluation evaluateCoil(const CoilInputs& given, const EvaluationOptions& options) {
     CoilEvaluation e;
     e.given = given;
-    const MeasurementCalculation measurement = calculateMeasurement(given);
+    const MeasurementCalculation measurement = calculateMeasurement(given, options.fixture);
     e.used = measurement.inputs;
     e.measurement = measurement.results;
     if (!options.modification) return e;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "calc/coil_inputs.h"
+#include "calc/fixture.h"
 #include "calc/measurement.h"
 #include "calc/modification.h"
 
@@ -18,6 +19,7 @@ inline constexpr std::int64_t kEvaluationPassLimit = 10'000'000;
 
 struct EvaluationOptions {
     bool modification = true;  // false: the measurement alone
+    Fixture fixture;           // what the notch was measured in
     std::int64_t passLimit = kEvaluationPassLimit;
     // Asked before the iteration and between bursts of passes (a few milliseconds of work); true
     // stops the evaluation there.

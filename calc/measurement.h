@@ -13,6 +13,7 @@
 // the modification calculation.
 
 #include "calc/coil_inputs.h"
+#include "calc/fixture.h"
 
 namespace nelto {
 
@@ -41,6 +42,13 @@ struct MeasurementCalculation {
 
 // Replaces a zero A, C or f by kZeroPlaceholder and a zero Qc by 10000, then computes L, R total,
 // X, Rc, Rs, Q and Rp. Pure; never throws.
-MeasurementCalculation calculateMeasurement(const CoilInputs& inputs);
+//
+// In the shunt fixture (the default, on a 50 ohm line) R total = 25 / (10^(A/20) - 1), and more
+// generally (Z0 / 2) / (10^(A/20) - 1); Rc = X / Qc, Rs = R total - Rc, Q = X / Rs,
+// Rp = (X^2 / Rs + Rs) / 1000. In the series fixture the circuit is a trap whose parallel
+// resistance is R total = 2 Z0 (10^(A/20) - 1); the capacitor's loss is the parallel resistance
+// Rc = X Qc, the coil's own parallel resistance is R total Rc / (Rc - R total), shown as Rp in
+// kohm, Q = Rp / X and Rs = X^2 / Rp.
+MeasurementCalculation calculateMeasurement(const CoilInputs& inputs, const Fixture& fixture = {});
 
 }  // namespace nelto
