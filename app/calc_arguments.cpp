@@ -25,6 +25,10 @@ const std::string_view kCalcHelpText =
     "  fixture=shunt   the series circuit across the line (the default)\n"
     "  fixture=series  the coil and C in parallel, a trap in the line\n"
     "  Z0     the fixture's line, ohm (50, or a Touchstone file's reference)\n"
+    "  tol_f tol_C tol_Qc tol_new_f tol_new_C  a reading's tolerance, % of it\n"
+    "  tol_A tol_N tol_Di tol_l                a reading's tolerance, in its unit\n"
+    "         (they start from nelto.tol beside the settings file; without it f\n"
+    "         and new_f 0.01 %, C and new_C 1 %, A 0.1 dB, the others 0)\n"
     "\n"
     "While new_f, new_C, N, Di and l are all 0, only the measurement is calculated.\n"
     "\n"
@@ -42,7 +46,9 @@ const std::string_view kCalcHelpText =
     "      --units U        inductances in nH (the default) or in uH\n"
     "\n"
     "Each line is NAME = NUMBER UNIT, the number as the settings file writes it,\n"
-    "followed by the field as the screen shows it. Nothing is written to any file.\n"
+    "followed by the field as the screen shows it, and for a result its band over\n"
+    "the tolerances and the share of each reading in it. Doubts follow as warning\n"
+    "lines, the turns to wind as trim lines. Nothing is written to any file.\n"
     "\n"
     "Exit status:\n"
     "  0    the results were written\n"
@@ -101,14 +107,26 @@ std::optional<float>* slotOf(CalcRequest& request, std::string_view name) {
     if (name == kSecondFrequencyName) return &request.f2;
     if (name == kSecondCapacitanceName) return &request.c2;
     if (name == kLineImpedanceName) return &request.z0;
+    if (name.starts_with(kTolerancePrefix)) {
+        name.remove_prefix(kTolerancePrefix.size());
+        for (const ReadingInfo& reading : kReadings) {
+            if (reading.name == name) {
+                return &request.tolerances[static_cast<std::size_t>(reading.reading)];
+            }
+        }
+    }
     return nullptr;
 }
 
 std::string knownNames() {
     std::string names;
     for (const CalcInputName& input : kCalcInputs) names += std::string(input.name) + " ";
-    return names + std::string(kSecondFrequencyName) + " " + std::string(kSecondCapacitanceName) +
-           " " + std::string(kFixtureName) + " " + std::string(kLineImpedanceName);
+    names += std::string(kSecondFrequencyName) + " " + std::string(kSecondCapacitanceName) + " " +
+             std::string(kFixtureName) + " " + std::string(kLineImpedanceName);
+    for (const ReadingInfo& reading : kReadings) {
+        names += " " + std::string(kTolerancePrefix) + std::string(reading.name);
+    }
+    return names;
 }
 
 // fixture=shunt or fixture=series; the error, or "".

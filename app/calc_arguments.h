@@ -13,6 +13,7 @@
 #include "app/option_scan.h"
 #include "app/screen_map.h"
 #include "calc/fixture.h"
+#include "calc/tolerances.h"
 #include "sweep/sweep_codec.h"
 
 namespace nelto {
@@ -66,7 +67,13 @@ struct CalcRequest {
     bool microhenries = false;               // --units uH: inductances in uH in the lines
     std::optional<FixtureKind> fixture;      // fixture=
     std::optional<float> z0;                 // Z0=
+
+    // tol_NAME=VALUE: the tolerance of a reading, in the order of Reading (calc/tolerances.h).
+    std::array<std::optional<float>, kReadingCount> tolerances{};
 };
+
+// The prefix of a reading's name that names its tolerance: tol_C=1.
+inline constexpr std::string_view kTolerancePrefix = "tol_";
 
 struct ParsedCalcArguments {
     CalcRequest request;  // valid when error is empty

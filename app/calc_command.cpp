@@ -14,6 +14,7 @@
 #include "console/screen/fault.h"
 #include "settings/settings_codec.h"
 #include "settings/settings_file.h"
+#include "settings/tolerance_file.h"
 
 namespace nelto {
 namespace {
@@ -26,6 +27,7 @@ constexpr std::string_view kCommand = "nelto calc";
 // A file that --settings names and that cannot be read is an error, said in `error`.
 struct SettingsFile {
     SettingsRead read;
+    fs::path dir;  // where the file is, and the tolerance file beside it
     std::array<float, kSettingsValueCount> values{};
     std::string error;
 };
@@ -34,6 +36,7 @@ SettingsFile readSettings(const CalcRequest& request, const CalcEnvironment& env
     SettingsFile file;
     file.read.file = request.settingsFile.value_or(kSettingsFileName);
     const fs::path path = environment.workingDirectory / fs::path(file.read.file);
+    file.dir = path.parent_path();
     try {
         const DecodedSettings decoded = decodeSettings(readSettingsFileAt(path));
         file.values = decoded.values;
@@ -113,6 +116,32 @@ Fixture fixtureOf(const CalcRequest& request, const std::vector<SweepReading>& s
     return fixture;
 }
 
+// The tolerances: the tolerance file beside the settings file, then tol_NAME=VALUE.
+Tolerances tolerancesOf(const CalcRequest& request, const SettingsFile& settings) {
+    Tolerances tolerances = loadTolerances(settings.dir).tolerances;
+    for (const ReadingInfo& reading : kReadings) {
+        const std::optional<float>& typed =
+            request.tolerances[static_cast<std::size_t>(reading.reading)];
+        if (typed) tolerances[reading.reading] = *typed;
+    }
+    return tolerances;
+}
+
+// The bands, the doubts and the turns to wind of the coil the options evaluate.
+void calculateBands(CalcResult& result, const CoilInputs& inputs,
+                    const EvaluationOptions& options) {
+    result.bands = bandsOf(inputs, result.tolerances, options);
+    result.coil = result.bands.coil;
+    std::optional<float> fSelf;
+    if (result.self && result.self->fSelf) fSelf = *result.self->fSelf;
+    const std::vector<Doubt> doubts = doubtsOf(result.bands, fSelf);
+    result.notResults = notResultsOf(doubts);
+    const std::vector<ReportWarning> warnings = doubtWarnings(doubts);
+    result.warnings.insert(result.warnings.end(), warnings.begin(), warnings.end());
+    result.toroidTrim = toroidTrim(result.coil);
+    result.cylinderTrim = cylinderTrim(result.coil);
+}
+
 CalcResult calculate(const CalcRequest& request, const SettingsFile& settings,
                      std::vector<SweepReading> sweeps, const std::function<bool()>& interrupted) {
     CoilInputs inputs = inputsOf(request, settings);
@@ -128,7 +157,6 @@ CalcResult calculate(const CalcRequest& request, const SettingsFile& settings,
     options.modification = request.all || !noModificationValues(inputs);
     options.stop = interrupted;
     options.fixture = result.fixture;
-    result.coil = evaluateCoil(inputs, options);
     const std::optional<float> f2 =
         sweeps.size() > 1 ? std::optional(static_cast<float>(sweeps[1].fit.hz / 1e6)) : request.f2;
     if (f2) {
@@ -138,6 +166,8 @@ CalcResult calculate(const CalcRequest& request, const SettingsFile& settings,
     result.sweeps = std::move(sweeps);
     result.warnings = sweepWarnings(result.sweeps);
     result.microhenries = request.microhenries;
+    result.tolerances = tolerancesOf(request, settings);
+    calculateBands(result, inputs, options);
     return result;
 }
 
@@ -176,7 +206,8 @@ CalcCommandRun runCalcCommand(std::span<const std::string> arguments,
     }
     const CalcResult result =
         calculate(request, settings, std::move(sweeps.readings), environment.interrupted);
-    if (result.coil.iteration == IterationEnd::Stopped || environment.interrupted()) {
+    if (result.coil.iteration == IterationEnd::Stopped || result.bands.stopped ||
+        environment.interrupted()) {
         return {kCalcInterrupted, "", run.err + std::string(kCommand) + ": interrupted\n"};
     }
     const CalcReport report = reportOf(result);

@@ -1,5 +1,7 @@
 // The calc command's report as one JSON object.
 
+#include <optional>
+
 #include "app/calc_report.h"
 #include "app/json_writer.h"
 #include "console/format/number_text.h"
@@ -7,7 +9,8 @@
 namespace nelto {
 namespace {
 
-void jsonLine(JsonWriter& json, const ReportLine& line, bool input) {
+void jsonLine(JsonWriter& json, const ReportLine& line, bool input,
+              std::optional<std::string_view> doubt = std::nullopt) {
     json.key(line.name).open('{', true);
     json.key("text");
     line.value ? json.string(numberText(*line.value)) : json.literal("null");
@@ -17,13 +20,16 @@ void jsonLine(JsonWriter& json, const ReportLine& line, bool input) {
     if (line.field) json.key("field").string(*line.field);
     if (input) json.key("placeholder").literal(line.placeholder ? "true" : "false");
     if (!line.value) json.key("fault").string(line.fault);
+    if (doubt) json.key("doubt").string(*doubt);
     json.close();
 }
 
 void jsonMembers(JsonWriter& json, std::string_view name, const std::vector<ReportLine>& lines,
-                 bool input) {
+                 bool input, const CalcResult* result = nullptr) {
     json.key(name).open('{');
-    for (const ReportLine& line : lines) jsonLine(json, line, input);
+    for (const ReportLine& line : lines) {
+        jsonLine(json, line, input, result ? resultDoubt(*result, line.name) : std::nullopt);
+    }
     json.close();
 }
 
@@ -91,7 +97,7 @@ void jsonWarnings(JsonWriter& json, const std::vector<ReportWarning>& warnings) 
         json.open('{', true);
         json.key("code").string(w.code);
         json.key("source").string(w.source);
-        json.key("message").string(w.message);
+        json.key("text").string(w.message);
         json.close();
     }
     json.close();
@@ -108,12 +114,13 @@ std::string jsonReport(const CalcResult& result, const CalcReport& report) {
     jsonFixture(json, result.fixture);
     for (std::size_t i = 0; i < result.sweeps.size(); ++i) jsonSweep(json, result.sweeps[i], i);
     jsonMembers(json, "inputs", report.inputs, true);
-    jsonMembers(json, "results", results, false);
+    jsonMembers(json, "results", results, false, &result);
     jsonFaults(json, results);
     json.key("modification").string(modificationWord(e.modification));
     json.key("iteration").string(iterationWord(e.iteration));
     json.key("passes").literal(std::to_string(e.passes));
     json.key("converged").literal(e.iteration == IterationEnd::Converged ? "true" : "false");
+    jsonBands(json, result, report);
     jsonWarnings(json, result.warnings);
     json.close();
     return json.text();

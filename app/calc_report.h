@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "app/calc_sweep.h"
+#include "calc/bands.h"
 #include "calc/coil_evaluation.h"
+#include "calc/doubts.h"
 #include "calc/fixture.h"
 #include "calc/self_capacitance.h"
+#include "calc/tolerances.h"
+#include "calc/trim.h"
 
 namespace nelto {
 
@@ -41,6 +45,12 @@ struct CalcResult {
     std::vector<SweepReading> sweeps;     // the notch's sweep, then the second notch's
     std::vector<ReportWarning> warnings;
     bool microhenries = false;  // the text lines give inductances in uH
+
+    Tolerances tolerances;     // of the readings, as the bands took them
+    Bands bands;               // of every result; bands.coil is coil
+    ResultSet notResults = 0;  // results that a doubt says are no results (Q, Rp for Rs <= 0)
+    TrimTable toroidTrim;      // the turns to wind, where the modification was calculated
+    CylinderTrim cylinderTrim;
 };
 
 // One line of the report: an input or a result.
@@ -85,6 +95,19 @@ std::string sweepText(const SweepReading& reading, const std::vector<ReportLine>
 std::string warningText(const std::vector<ReportWarning>& warnings);
 // The doubts of the sweeps as warnings.
 std::vector<ReportWarning> sweepWarnings(const std::vector<SweepReading>& sweeps);
+
+// The bands' part of the report (calc_bands_report.cpp): the doubts as warnings (their source
+// the coil they are about); the band and shares a result's text line ends with (nothing for a
+// result without a band); the tolerances and the turns to wind as text lines.
+std::vector<ReportWarning> doubtWarnings(const std::vector<Doubt>& doubts);
+std::string bandText(const CalcResult& result, const ReportLine& line);
+std::string toleranceText(const Tolerances& tolerances);
+std::string trimText(const CalcResult& result);
+// The same in the JSON object: "tolerances", "bands", "shares" and "trim".
+class JsonWriter;
+void jsonBands(JsonWriter& json, const CalcResult& result, const CalcReport& report);
+// The doubt that a result is no result ("rs-not-positive"), or nothing.
+std::optional<std::string_view> resultDoubt(const CalcResult& result, std::string_view name);
 
 // "name = number unit", the field and the notes of one line; inductances in uH when asked.
 std::string textLine(const ReportLine& line, bool microhenries = false);

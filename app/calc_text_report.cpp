@@ -80,12 +80,12 @@ std::string textReport(const CalcResult& result, const CalcReport& report) {
     const auto add = [&out, &result](const std::vector<ReportLine>& lines) {
         for (const ReportLine& line : lines) {
             std::string text = textLine(line, result.microhenries);
-            const std::string note = originNote(result, line.name);
-            if (!note.empty()) text.insert(text.size() - 1, note);
+            text.insert(text.size() - 1, originNote(result, line.name) + bandText(result, line));
             out += text;
         }
     };
     add(report.inputs);
+    out += toleranceText(result.tolerances);
     add(report.measurement);
     out += "modification = " + modificationText(e.modification) + "\n";
     add(report.modification);
@@ -94,6 +94,7 @@ std::string textReport(const CalcResult& result, const CalcReport& report) {
         out += "passes = " + std::to_string(e.passes) + "\n";
     }
     add(report.cylinder);
+    out += trimText(result);
     add(report.self);
     return out + warningText(result.warnings);
 }

@@ -104,12 +104,28 @@ struct ByTitle {
 // The measured coil of the examples with its modification values.
 constexpr std::string_view kCoil = "f=14.2 C=47 A=20 N=20 Di=10 l=15";
 
+// The lines of values and results as the screen shows them: without what the bands, the
+// tolerances, the turns to wind and the warnings add (tested on their own).
+std::string screenLines(const std::string& out) {
+    std::istringstream in(out);
+    std::string lines;
+    for (std::string line; std::getline(in, line);) {
+        for (const char* added : {"tolerances = ", "toroid_trim = ", "cyl_trim = ",
+                                  "cyl_length_at_nearest_N = ", "warning = "}) {
+            if (line.starts_with(added)) line.clear();
+        }
+        if (line.empty()) continue;
+        lines += line.substr(0, line.find("  band ")) + "\n";
+    }
+    return lines;
+}
+
 TEST(CalcCommand, WritesOneLinePerValueAsTheScreenShowsIt) {
     const Calc calc;
     const CalcCommandRun run = calc.run("f=14.2 C=47 Qc=0 A=20 new_f=7.1 new_C=47 N=20 Di=10 l=15");
     EXPECT_EQ(run.status, nelto::kCalcDone);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out,
+    EXPECT_EQ(screenLines(run.out),
               "f = 14.2 MHz              field \"  14.20\"\n"
               "C = 47 pF                 field \"   47.0\"\n"
               "Qc = 10000                field \"10000.0\"  (placeholder for 0)\n"
@@ -326,6 +342,9 @@ struct BadArguments {
 };
 
 TEST(CalcCommand, RefusesBadValuesAndNamesWithStatusTwo) {
+    const std::string names =
+        "(the names are f C Qc A new_f new_C N Di l f2 C2 fixture Z0 tol_f tol_C tol_A tol_Qc "
+        "tol_new_f tol_new_C tol_N tol_Di tol_l)";
     const std::string tooLong = "f=" + std::string(256, '1');
     const BadArguments cases[] = {
         {{"f=abc"}, "f=abc: Redo from start"},
@@ -338,13 +357,11 @@ TEST(CalcCommand, RefusesBadValuesAndNamesWithStatusTwo) {
         {{"N=40000%"}, "N=40000%: Type mismatch"},
         {{"f=1\x1b[2J"}, "f=1\\x1b[2J: Redo from start"},
         {{tooLong}, tooLong + ": longer than a typed line can be"},
-        {{"F=1"},
-         "unknown value name \"F\" (the names are f C Qc A new_f new_C N Di l f2 C2 fixture Z0)"},
-        {{"old_N=1"},
-         "unknown value name \"old_N\" (the names are f C Qc A new_f new_C N Di l f2 C2 fixture "
-         "Z0)"},
-        {{"=1"},
-         "unknown value name \"\" (the names are f C Qc A new_f new_C N Di l f2 C2 fixture Z0)"},
+        {{"F=1"}, "unknown value name \"F\" " + names},
+        {{"old_N=1"}, "unknown value name \"old_N\" " + names},
+        {{"=1"}, "unknown value name \"\" " + names},
+        {{"tol_x=1"}, "unknown value name \"tol_x\" " + names},
+        {{"tol_C=abc"}, "tol_C=abc: Redo from start"},
         {{"f"}, "\"f\" is not NAME=VALUE"},
         {{"--verbose"}, "unrecognized option '--verbose'"},
         {{"-x"}, "invalid option -- 'x'"},

@@ -204,7 +204,7 @@ TEST(CalcSweep, ACoarseSweepOfASharpNotchIsUnderSampled) {
     EXPECT_LT(json["sweep"]["in_notch"].get<int>(), 5);
     EXPECT_EQ(warningCodes(json), std::vector<std::string>{"under-sampled"});
     EXPECT_EQ(json["warnings"][0]["source"], "sweep");
-    const std::string message = json["warnings"][0]["message"].get<std::string>();
+    const std::string message = json["warnings"][0]["text"].get<std::string>();
     EXPECT_TRUE(message.starts_with("sharp.s2p: only ")) << message;
     EXPECT_NE(message.find(" in steps of at most 7."), std::string::npos) << message;
     const CalcCommandRun text = calc.run("--sweep sharp.s2p C=47");

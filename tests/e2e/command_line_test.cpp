@@ -387,7 +387,8 @@ TEST(CommandLine, CalcPrintsTheResultsWithoutATerminalAndStoresNothing) {
         runNelto("calc f=14.2 C=47 Qc=0 A=20 new_f=7.1 new_C=47 N=20 Di=10 l=15", true);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_NE(run.out.find("\nL = 2672.783 nH           field \" 2672.8\"\n"), std::string::npos)
+    EXPECT_NE(run.out.find("\nL = 2672.783 nH           field \" 2672.8\"  band "),
+              std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("\ncyl_N = 66.74298"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << "no terminal sequence in the output";

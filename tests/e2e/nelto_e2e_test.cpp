@@ -524,7 +524,9 @@ bool catches(pid_t pid, int signal) {
 TEST(NeltoCalc, LeavesTheTerminalAsItWasAndEndsWith130OnCtrlC) {
     TmuxPane done(nelto() + " calc f=14.2 C=47 Qc=0 A=20 new_f=7.1 new_C=47 N=20 Di=10 l=15");
     EXPECT_EQ(done.waitForExit(), 0);
-    EXPECT_TRUE(done.waitForText({"L = 2672.783 nH", "cyl_N = 66.74298"})) << done.capture();
+    // Its last lines (the first scrolled away): the cylinder coil and the turns to wind.
+    EXPECT_TRUE(done.waitForText({"cyl_N = 66.74298", "cyl_length_at_nearest_N = 50.20958 mm"}))
+        << done.capture();
     EXPECT_EQ(done.file("stty.after"), done.file("stty.before"));
     EXPECT_EQ(done.display("#{alternate_on} #{cursor_flag}"), "0 1");
 
