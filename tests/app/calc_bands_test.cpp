@@ -13,49 +13,15 @@
 #include <vector>
 
 #include "app/calc_command.h"
+#include "tests/app/calc_run.h"
 #include "tests/calc/closed_forms.h"
-#include "tests/support/scratch_directory.h"
 
 namespace {
 
 using nelto::CalcCommandRun;
+using nelto::testing::Calc;
+using nelto::testing::lineOf;
 using Json = nlohmann::json;
-
-std::vector<std::string> words(std::string_view line) {
-    std::vector<std::string> out;
-    std::istringstream in{std::string(line)};
-    for (std::string word; in >> word;) out.push_back(word);
-    return out;
-}
-
-class Calc {
-  public:
-    void write(const std::string& name, std::string_view bytes) const {
-        std::ofstream(dir_ / name, std::ios::binary) << bytes;
-    }
-    const std::filesystem::path& path() const { return dir_.path(); }
-    CalcCommandRun run(std::string_view line) const {
-        nelto::CalcEnvironment environment;
-        environment.workingDirectory = dir_.path();
-        return nelto::runCalcCommand(words(line), environment);
-    }
-    Json json(std::string_view line) const {
-        const CalcCommandRun r = run(std::string(line) + " --json");
-        EXPECT_NE(r.status, nelto::kCalcBadArgument) << r.err;
-        return Json::parse(r.out.empty() ? "{}" : r.out);
-    }
-
-  private:
-    nelto::testing::ScratchDirectory dir_;
-};
-
-std::string lineOf(const std::string& out, std::string_view name) {
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        if (line.starts_with(std::string(name) + " = ")) return line;
-    }
-    return "";
-}
 
 std::vector<std::string> codes(const Json& json) {
     std::vector<std::string> out;
@@ -70,8 +36,9 @@ TEST(CalcBands, TheWorkedExampleHasTheBandsTheClosedFormsGive) {
     const CalcCommandRun run = calc.run(kExample);
     EXPECT_EQ(run.status, nelto::kCalcDone);
     // L 2672.8 nH, from 2645.8 to 2700.3 with C 1 % and f 0.01 %: +-1.00 % and +-0.02 %.
-    EXPECT_EQ(lineOf(run.out, "L"), "L = 2672.783 nH           field \" 2672.8\"  band 2645.8 .. "
-                                    "2700.3  shares f 0.02 %, C 1.00 %");
+    EXPECT_EQ(lineOf(run.out, "L"),
+              "L = 2672.783 nH           field \" 2672.8\"  band 2645.8 .. "
+              "2700.3  shares f 0.02 %, C 1.00 %");
     EXPECT_EQ(lineOf(run.out, "tolerances"),
               "tolerances = f .01 %, C 1 %, A .1 dB, Qc 0 %, new_f .01 %, new_C 1 %, N 0, Di 0 "
               "mm, l 0 mm");

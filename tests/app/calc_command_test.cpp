@@ -16,56 +16,15 @@
 #include <vector>
 
 #include "calc/measurement.h"
-#include "tests/support/scratch_directory.h"
+#include "tests/app/calc_run.h"
 
 namespace {
 
 using nelto::CalcCommandRun;
-using nelto::testing::ScratchDirectory;
+using nelto::testing::Calc;
+using nelto::testing::lineOf;
+using nelto::testing::words;
 using Json = nlohmann::json;
-
-// The arguments of a command line, split at blanks.
-std::vector<std::string> words(std::string_view line) {
-    std::vector<std::string> out;
-    std::istringstream in{std::string(line)};
-    for (std::string word; in >> word;) out.push_back(word);
-    return out;
-}
-
-// The command in a directory of its own; nelto.dat there holds settings when they are given.
-class Calc {
-  public:
-    explicit Calc(std::string_view settings = {}) {
-        if (!settings.empty()) write("nelto.dat", settings);
-    }
-
-    void write(const std::string& name, std::string_view bytes) const {
-        std::ofstream(dir_ / name, std::ios::binary) << bytes;
-    }
-    const std::filesystem::path& path() const { return dir_.path(); }
-
-    CalcCommandRun run(
-        const std::vector<std::string>& arguments,
-        std::function<bool()> interrupted = [] { return false; }) const {
-        nelto::CalcEnvironment environment;
-        environment.workingDirectory = dir_.path();
-        environment.interrupted = std::move(interrupted);
-        return nelto::runCalcCommand(arguments, environment);
-    }
-    CalcCommandRun run(std::string_view line) const { return run(words(line)); }
-
-  private:
-    ScratchDirectory dir_;
-};
-
-// The line of a name ("L = 2672.783 nH ..."), or "" when the output has none.
-std::string lineOf(const std::string& out, std::string_view name) {
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        if (line.starts_with(std::string(name) + " = ")) return line;
-    }
-    return "";
-}
 
 // The number text of a name's line: the word after "= ".
 std::string numberOf(const std::string& out, std::string_view name) {

@@ -19,45 +19,18 @@
 #include <vector>
 
 #include "app/calc_command.h"
-#include "tests/support/scratch_directory.h"
+#include "tests/app/calc_run.h"
 #include "tests/support/sweep_files.h"
 
 namespace {
 
 using nelto::CalcCommandRun;
+using nelto::testing::Calc;
+using nelto::testing::lineOf;
 using nelto::testing::SweepCircuit;
 using nelto::testing::SweepPoint;
+using nelto::testing::words;
 using Json = nlohmann::json;
-
-std::vector<std::string> words(std::string_view line) {
-    std::vector<std::string> out;
-    std::istringstream in{std::string(line)};
-    for (std::string word; in >> word;) out.push_back(word);
-    return out;
-}
-
-// The command in a directory of its own, with the files a test writes there.
-class Calc {
-  public:
-    void write(const std::string& name, std::string_view bytes) const {
-        std::ofstream(dir_ / name, std::ios::binary) << bytes;
-    }
-    CalcCommandRun run(const std::vector<std::string>& arguments) const {
-        nelto::CalcEnvironment environment;
-        environment.workingDirectory = dir_.path();
-        return nelto::runCalcCommand(arguments, environment);
-    }
-    CalcCommandRun run(std::string_view line) const { return run(words(line)); }
-    Json json(std::string_view line) const {
-        const CalcCommandRun r = run(std::string(line) + " --json");
-        EXPECT_EQ(r.status, nelto::kCalcDone) << r.err;
-        return r.status == nelto::kCalcDone ? Json::parse(r.out) : Json();
-    }
-    const std::filesystem::path& path() const { return dir_.path(); }
-
-  private:
-    nelto::testing::ScratchDirectory dir_;
-};
 
 // The codes of the warnings of a JSON report.
 std::vector<std::string> warningCodes(const Json& json) {
@@ -68,14 +41,6 @@ std::vector<std::string> warningCodes(const Json& json) {
 
 bool has(const std::vector<std::string>& codes, const std::string& code) {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
-
-std::string lineOf(const std::string& out, std::string_view name) {
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        if (line.starts_with(std::string(name) + " = ")) return line;
-    }
-    return "";
 }
 
 // The coil of the worked measurement, 2672.8 nH with 47 pF: a 20 dB notch at 14.19999 MHz.
