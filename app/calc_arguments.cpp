@@ -63,18 +63,18 @@ const std::string_view kCalcHelpText =
 namespace {
 
 // The values getopt_long returns for the options without a short form.
-enum LongOnly : int { kSettings = 256, kJson, kAll, kSweep, kSweepUnit, kUnits };
+enum LongOnly : int { kSettings = kFirstLongOnly, kJson, kAll, kSweep, kSweepUnit, kUnits };
 
 constexpr option kOptions[] = {
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
+    kHelpOption,
+    kVersionOption,
     {"settings", required_argument, nullptr, kSettings},
     {"json", no_argument, nullptr, kJson},
     {"all", no_argument, nullptr, kAll},
     {"sweep", required_argument, nullptr, kSweep},
     {"sweep-unit", required_argument, nullptr, kSweepUnit},
     {"units", required_argument, nullptr, kUnits},
-    {nullptr, 0, nullptr, 0},
+    kEndOfOptions,
 };
 
 // A VALUE read as a typed entry reads its line: one number and nothing else, or the message

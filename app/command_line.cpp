@@ -57,16 +57,16 @@ const std::string_view kVersionText =
 namespace {
 
 // The values getopt_long returns for the options without a short form.
-enum LongOnly : int { kTerminal = 256, kWindow, kFont, kSettings };
+enum LongOnly : int { kTerminal = kFirstLongOnly, kWindow, kFont, kSettings };
 
 constexpr option kOptions[] = {
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
+    kHelpOption,
+    kVersionOption,
     {"terminal", no_argument, nullptr, kTerminal},
     {"window", no_argument, nullptr, kWindow},
     {"font", required_argument, nullptr, kFont},
     {"settings", required_argument, nullptr, kSettings},
-    {nullptr, 0, nullptr, 0},
+    kEndOfOptions,
 };
 
 std::string checkedCombination(const CommandLine& line) {

@@ -10,6 +10,13 @@
 
 namespace nelto {
 
+// The options every command has, the value its first option without a short form takes, and the
+// entry that ends a table of options.
+inline constexpr option kHelpOption{"help", no_argument, nullptr, 'h'};
+inline constexpr option kVersionOption{"version", no_argument, nullptr, 'V'};
+inline constexpr int kFirstLongOnly = 256;
+inline constexpr option kEndOfOptions{nullptr, 0, nullptr, 0};
+
 // What a command line asks for; help wins over the version when both are asked for.
 enum class Action { Run, Help, Version };
 

@@ -11,15 +11,15 @@
 namespace nelto {
 namespace {
 
-enum : int { kSettings = 256, kSweep, kJson };
+enum : int { kSettings = kFirstLongOnly, kSweep, kJson };
 
 constexpr option kOptions[] = {
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
+    kHelpOption,
+    kVersionOption,
     {"settings", required_argument, nullptr, kSettings},
     {"sweep", required_argument, nullptr, kSweep},
     {"json", no_argument, nullptr, kJson},
-    {nullptr, 0, nullptr, 0},
+    kEndOfOptions,
 };
 
 std::vector<std::string> words(const std::string& line) {
