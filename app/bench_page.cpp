@@ -23,7 +23,6 @@ constexpr std::int64_t kBenchPassLimit = 200'000;
 constexpr int kLeftColumn = 3;
 constexpr int kRightColumn = 43;
 constexpr int kPromptRow = 28;
-constexpr std::string_view kPlusMinus = "\xF1";
 
 // A reading on the page: the key that sets its tolerance, its name as the main screen writes
 // it, its line, and its prompt.
