@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "calc/coil_inputs.h"
+
 namespace calc_test {
 
 // Success when value is present and rounds to the figure at the figure's last printed digit,
@@ -26,6 +28,16 @@ inline testing::AssertionResult printedAs(const std::optional<float>& value,
     const double miss = std::fabs(static_cast<double>(*value) - printed);
     if (miss <= halfUnit) return testing::AssertionSuccess();
     return testing::AssertionFailure() << *value << " does not print as " << figure;
+}
+
+// The four readings of a measurement, the other inputs left at 0.
+inline nelto::CoilInputs measured(float f, float c, float qc, float a) {
+    nelto::CoilInputs in;
+    in.f = f;
+    in.c = c;
+    in.qc = qc;
+    in.a = a;
+    return in;
 }
 
 // Names each case of a parameterised test after its table row's name.

@@ -14,21 +14,13 @@
 
 namespace {
 
+using calc_test::measured;
 using calc_test::printedAs;
 using nelto::calculateMeasurement;
 using nelto::CoilInputs;
 using nelto::Fixture;
 using nelto::FixtureKind;
 using nelto::MeasurementResults;
-
-CoilInputs measured(float f, float c, float qc, float a) {
-    CoilInputs in;
-    in.f = f;
-    in.c = c;
-    in.qc = qc;
-    in.a = a;
-    return in;
-}
 
 TEST(Fixture, TheShuntFixtureOnFiftyOhmIsTheMeasurementAsItWas) {
     // The figures of the worked measurement: R total 25 / 9 ohm.

@@ -12,6 +12,7 @@
 
 namespace {
 
+using calc_test::measured;
 using calc_test::printedAs;
 using nelto::CalcFault;
 using nelto::calculateMeasurement;
@@ -19,15 +20,6 @@ using nelto::CalcValue;
 using nelto::CoilInputs;
 using nelto::kZeroPlaceholder;
 using nelto::MeasurementResults;
-
-CoilInputs measured(float f, float c, float qc, float a) {
-    CoilInputs in;
-    in.f = f;
-    in.c = c;
-    in.qc = qc;
-    in.a = a;
-    return in;
-}
 
 // A worked measurement: inputs, the inputs as calculated, and the figures it must print as
 // ("" where no figure is given).
