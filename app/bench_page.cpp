@@ -75,13 +75,6 @@ std::string line(std::string_view fieldTemplate, std::initializer_list<FieldValu
     return templateText(fieldTemplate, std::span(values.begin(), values.size()));
 }
 
-// A value in a field of the template's shape, without the blanks in front of it.
-std::string figure(std::string_view fieldTemplate, FieldValue value) {
-    std::string text = line(fieldTemplate, {value});
-    text.erase(0, text.find_first_not_of(' '));
-    return text;
-}
-
 // The text cut to the columns left in the row from column on.
 std::string fitted(std::string text, int column) {
     text.resize(std::min(text.size(), static_cast<std::size_t>(kColumns - column + 1)));
@@ -131,7 +124,8 @@ std::string largestShares(const Bands& bands, Result result) {
     std::string text;
     for (std::size_t i = 0; i < std::min<std::size_t>(shares.size(), 3); ++i) {
         if (i > 0) text += ", ";
-        text += std::string(shares[i].second) + " " + figure("##.##", shares[i].first * 100) + " %";
+        text +=
+            std::string(shares[i].second) + " " + figureText("##.##", shares[i].first * 100) + " %";
     }
     return text;
 }
@@ -219,8 +213,8 @@ void toroidTable(std::vector<PageText>& out, const BenchFigures& figures) {
         return;
     }
     add(out, 3, kLeftColumn, kFrameColour,
-        "Toroid: N = " + figure("####.##", coil.results.toroidN) +
-            " turns give L new = " + figure("#######.#", coil.results.lNew) + " nH");
+        "Toroid: N = " + figureText("####.##", coil.results.toroidN) +
+            " turns give L new = " + figureText("#######.#", coil.results.lNew) + " nH");
     add(out, 4, kLeftColumn, kFrameColour, "    turns      L / nH     f / MHz       error");
     int row = 5;
     for (const TrimRow& r : figures.toroid.rows) {
@@ -241,8 +235,9 @@ void cylinderTable(std::vector<PageText>& out, const BenchFigures& figures) {
         return;
     }
     add(out, kTop, kLeftColumn, kFrameColour,
-        "Cylinder coil: N = " + figure("####.##", coil.results.cylinder.turns) + " turns, l = " +
-            figure("####.#", coil.results.cylinder.length) + " mm, at the same length per turn");
+        "Cylinder coil: N = " + figureText("####.##", coil.results.cylinder.turns) +
+            " turns, l = " + figureText("####.#", coil.results.cylinder.length) +
+            " mm, at the same length per turn");
     add(out, kTop + 1, kLeftColumn, kFrameColour,
         "    turns     l / mm      L / nH     f / MHz       error");
     int row = kTop + 2;
@@ -254,10 +249,10 @@ void cylinderTable(std::vector<PageText>& out, const BenchFigures& figures) {
                       r.error ? FieldValue(*r.error * 100) : FieldValue()}));
     }
     const bool reaches = trim.lengthAtNearest && *trim.lengthAtNearest >= 0;
-    const std::string turns = figure("###", trim.nearestTurns);
+    const std::string turns = figureText("###", trim.nearestTurns);
     add(out, row + 1, kLeftColumn, kTextColour,
         reaches ? "At " + turns + " whole turns a length of " +
-                      figure("#####.#", trim.lengthAtNearest) + " mm gives L new."
+                      figureText("#####.#", trim.lengthAtNearest) + " mm gives L new."
                 : "At " + turns + " whole turns no length gives L new.");
 }
 

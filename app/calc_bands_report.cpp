@@ -28,9 +28,7 @@ std::string figureLike(const ReportLine& line, float value) {
     const std::size_t decimals = point == std::string::npos ? 0 : line.field->size() - point - 1;
     std::string shape = "########";
     if (decimals > 0) shape += "." + std::string(decimals, '#');
-    std::string text = templateText(shape, std::span<const float>(&value, 1));
-    text.erase(0, text.find_first_not_of(' '));
-    return text;
+    return figureText(shape, value);
 }
 
 // The least share the lines show: one that rounds to 0.00 % tells nothing.
@@ -38,10 +36,7 @@ constexpr float kShownShare = 0.00005f;
 
 // A relative figure as a percentage with two decimals: "1.00".
 std::string percent(double relative) {
-    const float value = static_cast<float>(relative * 100);
-    std::string text = templateText("#####.##", std::span<const float>(&value, 1));
-    text.erase(0, text.find_first_not_of(' '));
-    return text;
+    return figureText("#####.##", static_cast<float>(relative * 100));
 }
 
 std::string toleranceOf(const ReadingInfo& reading, float tolerance) {

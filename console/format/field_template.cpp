@@ -85,4 +85,10 @@ std::string templateText(std::string_view fieldTemplate, std::span<const float> 
     return walkedText(fieldTemplate, values);
 }
 
+std::string figureText(std::string_view fieldTemplate, FieldValue value) {
+    std::string text = walkedText(fieldTemplate, std::span<const FieldValue>(&value, 1));
+    text.erase(0, text.find_first_not_of(' '));
+    return text;
+}
+
 }  // namespace nelto

@@ -35,4 +35,8 @@ std::string templateText(std::string_view fieldTemplate, std::span<const FieldVa
 // The same for plain numbers.
 std::string templateText(std::string_view fieldTemplate, std::span<const float> values);
 
+// A value in a field of the template's shape, without the blanks in front of it: "2645.8" for
+// 2645.83 in "#####.#", as a figure reads within a sentence.
+std::string figureText(std::string_view fieldTemplate, FieldValue value);
+
 }  // namespace nelto

@@ -51,6 +51,15 @@ TEST(TemplateTextTest, MarkedValueKeepsTheLayoutOfTheLine) {
     }
 }
 
+TEST(TemplateTextTest, AFigureIsItsFieldWithoutTheBlanksInFront) {
+    // 2645.83 rounds to one decimal as 2645.8; 0.0123 as a percent to two decimals as 1.23.
+    EXPECT_EQ(figureText("#####.#", 2645.83f), "2645.8");
+    EXPECT_EQ(figureText("#####.##", 1.23f), "1.23");
+    EXPECT_EQ(figureText("###", 27.5f), "28");
+    EXPECT_EQ(figureText("####.#", kMarkedValue), "------");
+    EXPECT_EQ(figureText("##.#", 12345.f), "%12345.0");  // too wide: nothing cut
+}
+
 TEST(TemplateTextTest, FindsFieldsAndTheirShapes) {
     const std::vector<TemplateField> twoFields{{10, {5, 1, true}}, {22, {3, 1, true}}};
     EXPECT_EQ(parseTemplate("-> new N =#####.#   ( ###.# )"), twoFields);
